@@ -1,0 +1,1 @@
+# mervatil_gtest(...) for this part of the UI
