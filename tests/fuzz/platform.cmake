@@ -1,0 +1,1 @@
+# mervatil_fuzzer(...) targets of the platform layer
