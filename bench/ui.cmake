@@ -1,1 +1,0 @@
-# mervatil_bench(...) for this subsystem

@@ -1,0 +1,1 @@
+# mervatil_bench(...) for this part of the UI
