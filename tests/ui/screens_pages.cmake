@@ -1,0 +1,1 @@
+# mervatil_gtest(...) for these screens
