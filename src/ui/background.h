@@ -1,0 +1,20 @@
+#pragma once
+// The menu backdrop: jigsaw pieces cut from the first level pictures drift across the window,
+// spin, bounce off each other and come back in from the edges.
+//
+// All chance comes from the C library's rand(), which the program never seeds, so every run
+// starts the same way. The state (pieces and the four pictures) lives for the whole run: leaving
+// the menu freezes the pieces, returning continues them. A picture that cannot be decoded makes
+// flat orange pieces; a texture the cache refuses leaves that piece undrawn for the frame.
+
+namespace ui {
+
+struct Ctx;
+
+// Loads the pictures once, (re)makes the pieces for the window size, moves and draws them.
+// The menu calls it first in every frame, so the pieces lie below everything else.
+void backgroundPiecesUpdate(Ctx& ctx);
+// Forgets every piece (the pictures stay); the next update makes a new set.
+void backgroundPiecesReset();
+
+}  // namespace ui
