@@ -1,0 +1,15 @@
+#pragma once
+// Crash report: on a fatal signal (SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS, SIGTRAP) writes a
+// short German text file "Mervatil_crash.txt" naming the signal and what was on screen, then
+// re-raises the signal so the process ends as it would have. Everything is prepared at install
+// time; the handler only writes prepared bytes with open/write/close. The report goes to
+// $XDG_RUNTIME_DIR, or to the data folder when that is unset or empty; when the path does not
+// fit the prepared buffer no report is written. Failures are silent.
+namespace platform {
+
+void installCrashHandler();               // prepares path and header, clears the context, installs the handler; once at start-up
+void setCrashContext(const char* text);   // null clears; otherwise keeps the first 120 bytes for the report's "Zuletzt: " line
+
+}  // namespace platform
+
+extern "C" void onFatalSignal(int sig);   // the handler itself (C linkage, async-signal-safe)
