@@ -1,0 +1,12 @@
+// The one translation unit that holds stb_image's code. Only the JPEG and PNG decoders are
+// built: nothing else is a picture for this program, and every decoder left out is input
+// handling that cannot go wrong.
+//
+// The side limit keeps a damaged or hostile header from making the decoder allocate and
+// fill gigabytes (a declared 20000 x 20000 JPEG would otherwise be decoded in full, padded
+// with grey); the level photos are far below it. Such a file is refused as "too large".
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_PNG
+#define STBI_MAX_DIMENSIONS 8192
+#include <stb_image.h>
