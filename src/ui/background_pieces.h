@@ -45,4 +45,7 @@ struct BgPaint {
 };
 void paintBgPiece(cairo_t* cr, void* user);
 
+// The backdrop's current pieces, in drawing order (read-only).
+const std::vector<BgPiece>& bgPieces();
+
 }  // namespace ui

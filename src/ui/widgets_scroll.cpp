@@ -1,0 +1,104 @@
+// Scrolling of list areas. The program has one drag gesture and one fling, kept in ctx and shared
+// by every scroll area of every screen; scrollTarget names the offset that the last drag drove.
+#include <algorithm>
+#include <cmath>
+
+#include "ui/gpu.h"
+#include "ui/widgets.h"
+#include "ui/widgets_internal.h"
+
+namespace ui {
+
+using namespace widgets_detail;
+
+namespace {
+
+constexpr double kWheelStepPx = 60;
+constexpr double kClickSlopPx = 5;       // a drag longer than this is no click
+constexpr double kFlingDecayPerS = 6;    // velocity falls by exp(-6 dt) per frame
+constexpr double kFlingStopPxPerS = 20;  // a fling slower than this stops
+
+void clampScroll(double* scroll, double maxScroll) {
+  if (!(*scroll > 0)) *scroll = 0;  // also catches NaN
+  if (*scroll > maxScroll) *scroll = maxScroll;
+}
+
+void fling(Ctx& ctx, double* scroll, double maxScroll) {
+  const double v = ctx.scrollVelocity;
+  if (scroll != ctx.scrollTarget || !(std::fabs(v) > 1)) return;
+  *scroll += v * ctx.dt;
+  double next = v * std::exp(-kFlingDecayPerS * ctx.dt);
+  if (std::fabs(next) < kFlingStopPxPerS) next = 0;
+  ctx.scrollVelocity = next;
+  if (*scroll <= 0 || *scroll >= maxScroll) ctx.scrollVelocity = 0;  // an end was reached
+}
+
+}  // namespace
+
+void applyScroll(Ctx& ctx, const Rect& area, double contentH, double* scroll) {
+  if (!scroll) return;
+  double maxScroll = contentH - area.h;
+  const bool scrollable = maxScroll > 0;
+  if (!scrollable) maxScroll = 0;
+
+  // The page beneath an overlay does not scroll: it neither starts nor continues a gesture.
+  if (ctx.locked) {
+    clampScroll(scroll, maxScroll);
+    return;
+  }
+  const Input& in = ctx.in;
+  const bool inside = ctx.interactive() && contains(area, in.mouseX, in.mouseY);
+
+  if (inside && in.wheel != 0) *scroll -= in.wheel * kWheelStepPx;
+  if (inside && scrollable && in.pressed) {
+    ctx.scrollDragging = true;
+    ctx.scrollDragDist = 0;
+  }
+
+  if (ctx.scrollDragging) {
+    if (in.mouseDown) {
+      // The drag follows the held button even when the pointer leaves the area.
+      if (scrollable) {
+        *scroll -= in.dy;
+        ctx.scrollDragDist += std::fabs(in.dy);
+        if (ctx.dt > 0) ctx.scrollVelocity = 0.3 * (-in.dy / ctx.dt) + 0.7 * ctx.scrollVelocity;
+        ctx.scrollTarget = scroll;
+        if (ctx.scrollDragDist > kClickSlopPx) ctx.clickTaken = true;
+      }
+    } else {
+      // The release that ends a real drag is no click for what is drawn after the area.
+      if (ctx.scrollDragDist > kClickSlopPx) ctx.clickTaken = true;
+      ctx.scrollDragging = false;
+      fling(ctx, scroll, maxScroll);
+    }
+  } else if (in.mouseDown) {
+    if (scroll == ctx.scrollTarget) ctx.scrollVelocity = 0;  // holding the button stops a fling
+  } else {
+    fling(ctx, scroll, maxScroll);
+  }
+  clampScroll(scroll, maxScroll);
+}
+
+void scrollbar(Ctx& ctx, const Rect& area, double contentH, double scroll) {
+  if (!(contentH > area.h)) return;
+  const double t = std::max(area.h * (area.h - 8) / contentH, 30.0);
+  const double f = scroll / (contentH - area.h);
+  fillRoundedRect(ctx.cr, Rect{area.x + area.w - 8, area.y + 4 + (area.h - 8 - t) * f, 4, t}, 2, kMuted, 0.5);
+}
+
+void beginScrollView(Ctx& ctx, const Rect& view) {
+  cairo_save(ctx.cr);
+  cairo_new_path(ctx.cr);
+  cairo_rectangle(ctx.cr, view.x, view.y, view.w, view.h);
+  cairo_clip(ctx.cr);
+  gpuSetClip(view.x, view.y, view.w, view.h);
+  ctx.pushClickClip(view);
+}
+
+void endScrollView(Ctx& ctx) {
+  ctx.popClickClip();
+  gpuClearClip();
+  cairo_restore(ctx.cr);
+}
+
+}  // namespace ui
