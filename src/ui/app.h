@@ -1,0 +1,163 @@
+#pragma once
+// The frame context and the screen stack.
+//
+// The UI is immediate-mode: every frame the live screen draws itself and asks the frame context
+// (ui::Ctx) whether its rectangles were hovered or clicked. The entry point refills its one Ctx
+// each frame and calls ui::Game::instance().update(ctx); screens navigate with the stack
+// operations, which only change the stack and its version, so a navigation takes effect at the
+// start of the next frame (the new top screen is built before the old one is deleted).
+//
+// Modal overlays and scroll views share one mechanism here, used by every widget:
+// - locked: while true, hover() and takeClick() are false, so controls are drawn but inert
+//   (they neither act, nor take the click, nor sound). A screen sets it while it draws the
+//   page beneath an open overlay and clears it before it draws the overlay.
+// - pushClickClip/popClickClip: a stack of visible regions (a scroll view pushes its view);
+//   hover() and takeClick() are also false while the pointer is outside the innermost one, so
+//   a control scrolled out of view never takes a click.
+// - interactive(): !locked and the pointer inside the innermost clip (true without a clip).
+//   Sliders and scroll areas check it before they read mouseDown or the wheel.
+// The start of each frame (beginFrame) clears locked and empties the clip stack.
+//
+// Nothing here fails; only the main thread touches these types.
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// A rectangle in logical pixels. (px, py) is inside when x <= px < x + w and y <= py < y + h;
+// a rectangle with w <= 0 or h <= 0 holds no point.
+struct Rect {
+  double x = 0, y = 0, w = 0, h = 0;
+};
+
+// The input of one frame, cleared at the start of the frame and filled by the entry point.
+// Reading a flag does not consume it; the left click is consumed through Ctx::takeClick.
+struct Input {
+  double mouseX = 0, mouseY = 0;  // pointer in logical pixels (window coordinates)
+  bool mouseDown = false;         // left button held
+  bool pressed = false;           // a left-button press arrived this frame
+  bool clicked = false;           // a left-button release arrived this frame: the click
+  bool doubleClicked = false;     // that release came < 0.3 s after the previous one
+  bool rightClicked = false;      // a right-button press arrived this frame
+  bool middleDown = false;        // middle button held
+  double wheel = 0;               // sum of this frame's vertical wheel steps
+  double dx = 0, dy = 0;          // pointer movement since the previous frame
+  std::vector<int> keys;          // SDL key codes of this frame's presses, repeats included;
+                                  // F11 and Ctrl+Q never appear
+  bool ctrl = false;              // a Ctrl key held
+  bool shift = false;             // a Shift key held
+
+  bool hasKey(int code) const;  // code occurs in keys
+};
+
+// The context of one frame, one object for the whole run, owned by the entry point.
+struct Ctx {
+  cairo_t* cr = nullptr;  // the overlay, scaled to logical pixels; valid during the update only
+  double w = 0, h = 0;    // logical window size
+  double time = 0;        // seconds since the frame loop started
+  double dt = 0;          // seconds since the previous drawn frame, at most 0.1
+  Input in;
+  bool quit = false;        // set by a screen to end the program; nobody clears it
+  bool clickTaken = false;  // the frame's left click has been consumed
+  // The one drag-scroll gesture and fling of the program, shared by all scroll areas;
+  // read and written by ui::applyScroll, cleared once before the first frame.
+  bool scrollDragging = false;
+  double scrollDragDist = 0;
+  double scrollVelocity = 0;
+  double* scrollTarget = nullptr;  // identity of the driven offset; never read through
+  // Modal overlays: while set, hover() and takeClick() are false (controls drawn but inert).
+  bool locked = false;
+
+  // The frame's click for the first caller whose rectangle holds it (and the pointer is
+  // interactive): sets clickTaken and returns true; false for every later caller.
+  bool takeClick(const Rect& r);
+  // in.rightClicked and the pointer inside r (and interactive); consumes nothing.
+  bool takeRightClick(const Rect& r);
+  // The pointer is inside r and interactive; buttons and clickTaken play no part.
+  bool hover(const Rect& r) const;
+  // !locked and the pointer inside the innermost click clip (true when there is none).
+  bool interactive() const;
+  void pushClickClip(const Rect& r);  // r becomes the innermost visible region
+  void popClickClip();                // drops the innermost region; nothing when none is left
+  // Start of a frame: clears clickTaken and locked and empties the click-clip stack.
+  // Input, quit and the scroll members are left to the caller.
+  void beginFrame();
+
+  std::vector<Rect> clickClips;  // visible regions, innermost last (use push/pop)
+};
+
+// The nine screens; GameState::screen holds one as a plain int.
+enum ScreenId : int {
+  Splash = 0,
+  Menu = 1,
+  LevelSelect = 2,
+  Playing = 3,
+  Solved = 4,
+  Gallery = 5,
+  Settings = 6,
+  About = 7,
+  Licenses = 8,
+};
+
+// One entry of the navigation stack; a default entry is {Splash, "", 0, 0, 0}.
+struct GameState {
+  int screen = Splash;
+  std::string imageId;     // the level id for Playing and Solved, otherwise empty
+  int rows = 0;
+  int cols = 0;
+  long long elapsedMs = 0;  // the solve time the Solved screen shows
+};
+
+// A screen: draws itself and handles its input once per frame.
+class Screen {
+ public:
+  virtual ~Screen() = default;
+  virtual void update(Ctx& ctx) = 0;
+};
+
+// The factories, the only way to build a screen; each returns a new screen the caller owns.
+std::unique_ptr<Screen> makeSplashScreen();
+std::unique_ptr<Screen> makeMenuScreen();
+std::unique_ptr<Screen> makeLevelSelectScreen();
+std::unique_ptr<Screen> makePlayingScreen(const std::string& imageId, int rows, int cols);
+std::unique_ptr<Screen> makeSolvedScreen(const std::string& imageId, int rows, int cols,
+                                         long long elapsedMs);
+std::unique_ptr<Screen> makeGalleryScreen();
+std::unique_ptr<Screen> makeSettingsScreen();
+std::unique_ptr<Screen> makeAboutScreen();
+std::unique_ptr<Screen> makeLicensesScreen();
+
+// The navigation stack: one instance, never empty, owning the one live screen.
+class Game {
+ public:
+  // The one instance, created on the first call. The entry point calls clear() before the
+  // GPU layer and the store shut down, so no screen outlives them.
+  static Game& instance();
+
+  void push(const GameState& s);     // appends s; version + 1
+  void pop();                        // drops the top unless it is the only entry; version + 1
+  void replace(const GameState& s);  // the top entry becomes s; version + 1
+  void resetTo(const GameState& s);  // the stack becomes {s}; version + 1
+  // Builds the top entry's screen when none exists or the version moved since it was built;
+  // the new screen exists before the old one is deleted. Ids outside 0..8 build nothing.
+  void ensureScreen();
+  void update(Ctx& ctx);  // ensureScreen, then the live screen's update (if any)
+  // Deletes the live screen now (a playing screen writes its unsaved moves from its
+  // destructor). The stack and versions stay, so a later update builds the top entry anew.
+  void clear();
+
+  const std::vector<GameState>& entries() const { return stack; }
+  const GameState& top() const { return stack.back(); }
+  Screen* screen() const { return current.get(); }
+
+  std::vector<GameState> stack{GameState{}};
+  std::unique_ptr<Screen> current;
+  uint32_t builtVersion = 0xFFFFFFFFu;
+  uint32_t version = 0;  // public: the settings page raises it after a change of language
+};
+
+}  // namespace ui
