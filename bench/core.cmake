@@ -1,1 +1,2 @@
-# mervatil_bench(...) for this subsystem
+# Puzzle core: building and laying out a puzzle, hit test, stacking order, save and resume.
+mervatil_bench(core_bench SOURCES core_bench.cpp LIBS core)
