@@ -1,1 +1,5 @@
-# target_sources(ui PRIVATE ...) for this part of the UI
+# The frame: context and screen stack, GPU layer, and the shell pieces the entry point uses.
+target_sources(ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/app.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gpu.cpp)
+target_link_libraries(ui PUBLIC PkgConfig::SDL2 PkgConfig::CAIRO)

@@ -1,0 +1,129 @@
+// The frame context's click rule and the navigation stack.
+#include "ui/app.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "platform/crash.h"
+
+namespace ui {
+namespace {
+
+bool inside(const Rect& r, double px, double py) {
+  return r.w > 0 && r.h > 0 && px >= r.x && px < r.x + r.w && py >= r.y && py < r.y + r.h;
+}
+
+std::unique_ptr<Screen> build(const GameState& s) {
+  switch (s.screen) {
+    case Splash: return makeSplashScreen();
+    case Menu: return makeMenuScreen();
+    case LevelSelect: return makeLevelSelectScreen();
+    case Playing: return makePlayingScreen(s.imageId, s.rows, s.cols);
+    case Solved: return makeSolvedScreen(s.imageId, s.rows, s.cols, s.elapsedMs);
+    case Gallery: return makeGalleryScreen();
+    case Settings: return makeSettingsScreen();
+    case About: return makeAboutScreen();
+    case Licenses: return makeLicensesScreen();
+    default: return nullptr;
+  }
+}
+
+// What the crash report names as the screen being built or shown last.
+void recordCrashContext(const GameState& s) {
+  char text[160];
+  std::snprintf(text, sizeof text, "Bildschirm %d, Bild %s, Raster %dx%d", s.screen,
+                s.imageId.empty() ? "-" : s.imageId.c_str(), s.rows, s.cols);
+  platform::setCrashContext(text);
+}
+
+}  // namespace
+
+// ---- Frame context ----------------------------------------------------------------------------
+
+bool Input::hasKey(int code) const {
+  return std::find(keys.begin(), keys.end(), code) != keys.end();
+}
+
+bool Ctx::interactive() const {
+  if (locked) return false;
+  return clickClips.empty() || inside(clickClips.back(), in.mouseX, in.mouseY);
+}
+
+bool Ctx::hover(const Rect& r) const {
+  return interactive() && inside(r, in.mouseX, in.mouseY);
+}
+
+bool Ctx::takeClick(const Rect& r) {
+  if (clickTaken || !in.clicked || !hover(r)) return false;
+  clickTaken = true;
+  return true;
+}
+
+bool Ctx::takeRightClick(const Rect& r) {
+  return in.rightClicked && hover(r);
+}
+
+void Ctx::pushClickClip(const Rect& r) { clickClips.push_back(r); }
+
+void Ctx::popClickClip() {
+  if (!clickClips.empty()) clickClips.pop_back();
+}
+
+void Ctx::beginFrame() {
+  clickTaken = false;
+  locked = false;
+  clickClips.clear();
+}
+
+// ---- Navigation stack ---------------------------------------------------------------------------
+
+Game& Game::instance() {
+  static Game game;
+  return game;
+}
+
+void Game::push(const GameState& s) {
+  stack.push_back(s);
+  ++version;
+}
+
+void Game::pop() {
+  if (stack.size() > 1) stack.pop_back();
+  ++version;  // also with one entry: that screen is built afresh
+}
+
+void Game::replace(const GameState& s) {
+  stack.back() = s;
+  ++version;
+}
+
+void Game::resetTo(const GameState& s) {
+  stack.assign(1, s);
+  ++version;
+}
+
+void Game::ensureScreen() {
+  if (current && builtVersion == version) return;
+  builtVersion = version;
+  recordCrashContext(stack.back());
+  std::unique_ptr<Screen> next = build(stack.back());
+  if (!next) return;  // unknown id: whatever lives stays alive
+  // The new screen is made before the old one goes: a screen may rely on state the old one
+  // still holds until its destructor (the playing screen's save, the board picture).
+  std::swap(current, next);
+  next.reset();
+}
+
+void Game::update(Ctx& ctx) {
+  ensureScreen();
+  if (current) current->update(ctx);
+}
+
+void Game::clear() {
+  // Move out first: a destructor that asks the stack for the live screen finds none.
+  std::unique_ptr<Screen> old = std::move(current);
+  old.reset();
+}
+
+}  // namespace ui

@@ -1,0 +1,377 @@
+// The GPU layer: logical-to-device conversion, fills and copies on the SDL renderer, and the
+// keyed texture cache painted with cairo.
+#include "ui/gpu.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace ui {
+namespace {
+
+constexpr size_t kMaxEntriesBeforeEvict = 900;
+
+struct Entry {
+  SDL_Texture* tex = nullptr;
+  int32_t w = 0, h = 0;
+  int64_t lastUsed = 0;
+};
+
+struct State {
+  SDL_Renderer* renderer = nullptr;
+  double scale = 1.0;
+  int32_t drawCalls = 0;
+  uint64_t frame = 0;
+  std::map<std::string, Entry> textures;
+  SDL_BlendMode blendMode = SDL_BLENDMODE_BLEND;
+  bool premultiplied = true;  // textures hold premultiplied colour (blendMode is the custom one)
+  std::vector<uint32_t> scratch;  // rows converted to straight alpha before upload
+};
+
+State& st() {
+  static State s;
+  return s;
+}
+
+SDL_BlendMode premultipliedMode() {
+  return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                    SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                    SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+void destroyEntry(Entry& e) {
+  if (e.tex) SDL_DestroyTexture(e.tex);
+  e.tex = nullptr;
+}
+
+// Removes the least recently used third; ties go by key, so never-hit entries (stamp 0) first.
+void evict(State& s) {
+  std::vector<std::pair<int64_t, std::string>> order;
+  order.reserve(s.textures.size());
+  for (const auto& kv : s.textures) order.emplace_back(kv.second.lastUsed, kv.first);
+  std::sort(order.begin(), order.end());
+  const size_t n = order.size() / 3;
+  for (size_t i = 0; i < n; ++i) {
+    auto it = s.textures.find(order[i].second);
+    destroyEntry(it->second);
+    s.textures.erase(it);
+  }
+}
+
+// x * 255 / a rounded, for every alpha a and premultiplied channel x <= a.
+struct UnpremulTable {
+  uint8_t v[256][256];
+  UnpremulTable() {
+    for (int a = 0; a < 256; ++a)
+      for (int x = 0; x < 256; ++x)
+        v[a][x] = a == 0 ? 0 : static_cast<uint8_t>(std::min(255, (x * 255 + a / 2) / a));
+  }
+};
+
+const UnpremulTable& unpremulTable() {
+  static const UnpremulTable table;
+  return table;
+}
+
+void stampDraw(SDL_Texture* tex, double alpha) {
+  const uint8_t a = gpuAlphaByte(alpha);
+  SDL_SetTextureAlphaMod(tex, a);
+  // Premultiplied texels fade colour and opacity alike only when colour is scaled too; with
+  // straight alpha the alpha modulation alone fades.
+  const uint8_t c = st().premultiplied ? a : 255;
+  SDL_SetTextureColorMod(tex, c, c, c);
+}
+
+double monoSeconds() {
+  using namespace std::chrono;
+  return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count() / 1e9;
+}
+
+struct ProfEntry {
+  double total = 0;
+  double start = 0;
+  int32_t count = 0;
+};
+
+std::map<std::string, ProfEntry>& profMap() {
+  static std::map<std::string, ProfEntry> m;
+  return m;
+}
+
+bool profOn() {
+  static const bool on = std::getenv("MERVATIL_STATS") != nullptr;
+  return on;
+}
+
+}  // namespace
+
+// ---- Pure helpers ------------------------------------------------------------------------------
+
+uint8_t gpuAlphaByte(double alpha) {
+  if (alpha < 0) return 0;
+  if (alpha > 1) return 255;
+  if (!(alpha == alpha)) return 0;  // NaN
+  return static_cast<uint8_t>(alpha * 255 + 0.5);
+}
+
+SDL_Rect gpuDeviceRect(double x, double y, double w, double h) {
+  const double s = st().scale;
+  return SDL_Rect{static_cast<int>(std::lround(x * s)), static_cast<int>(std::lround(y * s)),
+                  static_cast<int>(std::lround(w * s)), static_cast<int>(std::lround(h * s))};
+}
+
+void unpremultiply(const uint32_t* src, uint32_t* dst, size_t n) {
+  const UnpremulTable& t = unpremulTable();
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t p = src[i];
+    const uint32_t a = p >> 24;
+    if (a == 0 || a == 255) {  // the common cases: empty overlay and solid shapes
+      dst[i] = a == 0 ? 0 : p;
+      continue;
+    }
+    const uint8_t* row = t.v[a];
+    dst[i] = (a << 24) | (uint32_t{row[(p >> 16) & 0xFF]} << 16) |
+             (uint32_t{row[(p >> 8) & 0xFF]} << 8) | row[p & 0xFF];
+  }
+}
+
+void gpuUpload(SDL_Texture* tex, const void* pixels, int stride, int w, int h,
+               bool premultiplied) {
+  if (!tex || !pixels || w < 1 || h < 1) return;
+  if (premultiplied) {
+    SDL_UpdateTexture(tex, nullptr, pixels, stride);
+    return;
+  }
+  const auto* src = static_cast<const unsigned char*>(pixels);
+  void* locked = nullptr;
+  int pitch = 0;
+  int access = 0;
+  // Streaming textures are converted straight into their own memory; static ones via a
+  // buffer.
+  if (SDL_QueryTexture(tex, nullptr, &access, nullptr, nullptr) == 0 &&
+      access == SDL_TEXTUREACCESS_STREAMING && SDL_LockTexture(tex, nullptr, &locked, &pitch) == 0) {
+    auto* dst = static_cast<unsigned char*>(locked);
+    for (int y = 0; y < h; ++y)
+      unpremultiply(reinterpret_cast<const uint32_t*>(src + size_t(y) * stride),
+                    reinterpret_cast<uint32_t*>(dst + size_t(y) * pitch), size_t(w));
+    SDL_UnlockTexture(tex);
+    return;
+  }
+  std::vector<uint32_t>& buf = st().scratch;
+  buf.resize(size_t(w) * size_t(h));
+  for (int y = 0; y < h; ++y)
+    unpremultiply(reinterpret_cast<const uint32_t*>(src + size_t(y) * stride),
+                  buf.data() + size_t(y) * w, size_t(w));
+  SDL_UpdateTexture(tex, nullptr, buf.data(), w * 4);
+  if (buf.size() > (1u << 20)) std::vector<uint32_t>().swap(buf);  // keep no huge buffer
+}
+
+// ---- Life cycle and frame ----------------------------------------------------------------------
+
+void gpuInit(SDL_Renderer* r) {
+  gpuShutdown();
+  State& s = st();
+  s.renderer = r;
+  s.blendMode = premultipliedMode();
+  s.premultiplied = true;
+  if (!r) return;
+  SDL_Texture* probe =
+      SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  if (!probe) return;  // untested; keep the composed mode
+  if (SDL_SetTextureBlendMode(probe, s.blendMode) != 0) {
+    std::fprintf(stderr, "[gpu] kein vormultipliziertes Mischen — nehme das normale\n");
+    s.blendMode = SDL_BLENDMODE_BLEND;
+    s.premultiplied = false;
+  }
+  SDL_DestroyTexture(probe);
+}
+
+void gpuShutdown() {
+  State& s = st();
+  for (auto& kv : s.textures) destroyEntry(kv.second);
+  s.textures.clear();
+  s.renderer = nullptr;
+}
+
+SDL_Renderer* gpuRenderer() { return st().renderer; }
+
+void gpuBeginFrame() {
+  State& s = st();
+  s.drawCalls = 0;
+  ++s.frame;
+}
+
+int gpuDrawCalls() { return st().drawCalls; }
+
+void gpuSetScale(double scale) { st().scale = scale > 0 && std::isfinite(scale) ? scale : 1.0; }
+
+double gpuScale() { return st().scale; }
+
+SDL_BlendMode gpuBlendMode() { return st().blendMode; }
+
+bool gpuPremultiplied() { return st().premultiplied; }
+
+// ---- Drawing -----------------------------------------------------------------------------------
+
+void gpuSetClip(double x, double y, double w, double h) {
+  State& s = st();
+  if (!s.renderer) return;
+  const SDL_Rect r = gpuDeviceRect(x, y, w, h);
+  SDL_RenderSetClipRect(s.renderer, &r);
+}
+
+void gpuClearClip() {
+  State& s = st();
+  if (s.renderer) SDL_RenderSetClipRect(s.renderer, nullptr);
+}
+
+namespace {
+void drawRect(double x, double y, double w, double h, uint32_t color, double alpha, bool fill) {
+  State& s = st();
+  if (!s.renderer || !(w > 0) || !(h > 0)) return;
+  // Draw colours are straight, so the plain blend mode is the right one on every renderer.
+  SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(s.renderer, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF,
+                         gpuAlphaByte(alpha));
+  const SDL_Rect r = gpuDeviceRect(x, y, w, h);
+  if (fill)
+    SDL_RenderFillRect(s.renderer, &r);
+  else
+    SDL_RenderDrawRect(s.renderer, &r);
+  ++s.drawCalls;
+}
+}  // namespace
+
+void gpuFillRect(double x, double y, double w, double h, uint32_t color, double alpha) {
+  drawRect(x, y, w, h, color, alpha, true);
+}
+
+void gpuStrokeRect(double x, double y, double w, double h, uint32_t color, double alpha) {
+  drawRect(x, y, w, h, color, alpha, false);
+}
+
+void gpuBlit(SDL_Texture* tex, double x, double y, double w, double h, double alpha) {
+  State& s = st();
+  if (!tex || !s.renderer) return;
+  stampDraw(tex, alpha);
+  const SDL_Rect r = gpuDeviceRect(x, y, w, h);
+  SDL_RenderCopy(s.renderer, tex, nullptr, &r);
+  ++s.drawCalls;
+}
+
+void gpuBlitRotated(SDL_Texture* tex, double cx, double cy, double w, double h,
+                    double angleDeg, double alpha) {
+  State& s = st();
+  if (!tex || !s.renderer) return;
+  stampDraw(tex, alpha);
+  const SDL_Rect r = gpuDeviceRect(cx - w * 0.5, cy - h * 0.5, w, h);
+  SDL_RenderCopyEx(s.renderer, tex, nullptr, &r, angleDeg, nullptr, SDL_FLIP_NONE);
+  ++s.drawCalls;
+}
+
+// ---- Texture cache -----------------------------------------------------------------------------
+
+SDL_Texture* gpuTexture(const std::string& key, int w, int h, PaintFn paint, void* user) {
+  State& s = st();
+  if (!s.renderer || w < 1 || h < 1) return nullptr;
+  auto it = s.textures.find(key);
+  if (it != s.textures.end()) {
+    if (it->second.w == w && it->second.h == h) {
+      it->second.lastUsed = static_cast<int64_t>(s.frame);
+      return it->second.tex;
+    }
+    destroyEntry(it->second);
+    s.textures.erase(it);
+  }
+  if (s.textures.size() > kMaxEntriesBeforeEvict) evict(s);
+
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_surface_set_device_scale(surface, s.scale, s.scale);
+  cairo_t* cr = cairo_create(surface);
+  if (paint) paint(cr, user);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+
+  SDL_Texture* tex =
+      SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!tex) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  if (data) gpuUpload(tex, data, cairo_image_surface_get_stride(surface), w, h, s.premultiplied);
+  SDL_SetTextureBlendMode(tex, s.blendMode);
+  cairo_surface_destroy(surface);
+  // A fresh entry is stamped 0, not this frame: only a later hit counts as use.
+  s.textures[key] = Entry{tex, w, h, 0};
+  return tex;
+}
+
+SDL_Texture* gpuRenderTarget(const std::string& key, int w, int h, void (*drawFn)(void*),
+                             void* user, bool redraw) {
+  State& s = st();
+  if (!s.renderer || w < 1 || h < 1) return nullptr;
+  auto draw = [&](SDL_Texture* tex) {
+    SDL_Texture* previous = SDL_GetRenderTarget(s.renderer);
+    SDL_SetRenderTarget(s.renderer, tex);
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 0);
+    SDL_RenderClear(s.renderer);
+    if (drawFn) drawFn(user);
+    SDL_SetRenderTarget(s.renderer, previous);
+  };
+  auto it = s.textures.find(key);
+  if (it != s.textures.end()) {
+    if (it->second.w == w && it->second.h == h) {
+      if (redraw) draw(it->second.tex);
+      return it->second.tex;
+    }
+    destroyEntry(it->second);
+    s.textures.erase(it);
+  }
+  SDL_Texture* tex =
+      SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!tex) return nullptr;
+  SDL_SetTextureBlendMode(tex, s.blendMode);
+  draw(tex);
+  s.textures[key] = Entry{tex, w, h, static_cast<int64_t>(s.frame)};
+  return tex;
+}
+
+size_t gpuCacheSize() { return st().textures.size(); }
+
+// ---- Profiler ----------------------------------------------------------------------------------
+
+void profBegin(const char* name) {
+  if (!profOn() || !name) return;
+  profMap()[name].start = monoSeconds();
+}
+
+void profEnd(const char* name) {
+  if (!profOn() || !name) return;
+  ProfEntry& e = profMap()[name];
+  e.count += 1;
+  e.total += monoSeconds() - e.start;
+}
+
+std::string profReport() {
+  if (!profOn()) return std::string();
+  std::string out;
+  for (auto& kv : profMap()) {
+    ProfEntry& e = kv.second;
+    if (e.count == 0) continue;
+    char buf[128];
+    std::snprintf(buf, sizeof buf, " %s %.1f", kv.first.c_str(), 1000.0 * e.total / e.count);
+    out += buf;
+    e.total = 0;
+    e.count = 0;
+  }
+  return out;
+}
+
+}  // namespace ui
