@@ -1,1 +1,2 @@
-# mervatil_gtest(...) for this part of the UI
+# Drawing primitives and text, level pictures and thumbnails, piece and board textures.
+mervatil_gtest(draw_test LABEL unit SOURCES draw_test.cpp LIBS ui)
