@@ -1,24 +1,352 @@
-// Entry point of Quorvel's Puzzle.
-#include <cstdio>
-#include <cstring>
+// Entry point of Quorvel's Puzzle: start-up, the frame loop and shut-down.
+//
+// One thread runs everything. The termination handler only sets a flag that the loop reads
+// once per frame; a second termination signal ends the process at once.
+//
+// Exit order: the live screen is deleted explicitly right after the loop (Game::clear), while
+// the store, the board-picture cache, the GPU layer and the audio device still exist; so a
+// playing screen always writes its unsaved moves and no screen destructor touches state that
+// is already gone. The stack itself, left with plain entries only, goes among the exit-time
+// destructors.
+#include <SDL.h>
+#include <cairo.h>
+#include <signal.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/difficulty.h"
+#include "i18n/i18n.h"
+#include "platform/audio.h"
+#include "platform/crash.h"
+#include "platform/paths.h"
 #include "platform/version.h"
+#include "ui/app.h"
+#include "ui/draw.h"
+#include "ui/events.h"
+#include "ui/gpu.h"
+#include "ui/images.h"
+#include "ui/overlay.h"
+#include "ui/pacing.h"
+#include "ui/startup.h"
+#include "ui/window_geometry.h"
+
+// ---- TEMPORARY STUB: the store (settings record, init, saveSettings) has not landed in
+// store/storage.h yet. Replace with #include "store/storage.h" as soon as it has. ----------
+#include <cstdint>
+namespace store_stub {
+struct OptColor {
+  bool set = false;
+  uint32_t rgb = 0;
+};
+struct Settings {
+  std::string language;
+  bool soundOn = true;
+  int32_t difficulty = 1;
+  double musicVolume = 0.5, sfxVolume = 0.8;
+  OptColor bgColor;
+  int32_t windowW = 1280, windowH = 800, windowX = -1, windowY = -1;
+  bool maximized = false, fullscreen = false;
+};
+inline Settings& settings() {
+  static Settings s;
+  return s;
+}
+inline void init() {}
+inline void saveSettings() {}
+}  // namespace store_stub
+namespace store = store_stub;
+// ---- END TEMPORARY STUB ------------------------------------------------------------------
+
+namespace {
+
+// Set by the first termination signal; read by the loop once per frame.
+volatile sig_atomic_t g_terminate = 0;
+
+constexpr uint32_t kDefaultBackground = 0x0E1320;
+constexpr double kMaxFrameStepS = 0.1;
+constexpr double kGeometrySaveIntervalS = 2.0;
+constexpr double kStatsIntervalS = 1.0;
+constexpr int kMinWindowW = 800, kMinWindowH = 560;
+
+// Seconds on a monotonic clock since the first call.
+double nowSeconds() {
+  using clock = std::chrono::steady_clock;
+  static const clock::time_point start = clock::now();
+  return std::chrono::duration<double>(clock::now() - start).count();
+}
+
+ui::WindowGeometry geometryOf(const store::Settings& s) {
+  ui::WindowGeometry g;
+  g.w = s.windowW;
+  g.h = s.windowH;
+  g.x = s.windowX;
+  g.y = s.windowY;
+  g.maximized = s.maximized;
+  g.fullscreen = s.fullscreen;
+  return g;
+}
+
+void storeGeometry(const ui::WindowGeometry& g, store::Settings& s) {
+  s.windowW = g.w;
+  s.windowH = g.h;
+  s.windowX = g.x;
+  s.windowY = g.y;
+  s.maximized = g.maximized;
+}
+
+SDL_Renderer* createRenderer(SDL_Window* window) {
+  const Uint32 attempts[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
+                             SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
+  for (Uint32 flags : attempts) {
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags)) return r;
+  }
+  return nullptr;
+}
+
+void printRendererLine(SDL_Renderer* r) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r, &info) != 0) return;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::printf("[video] Treiber %s, Renderer %s%s%s\n", driver ? driver : "?",
+              info.name ? info.name : "?",
+              (info.flags & SDL_RENDERER_ACCELERATED) ? " (beschleunigt)" : " (Software!)",
+              (info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", VSync an" : ", VSync AUS");
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+// First signal: ask the loop to end (it then saves and shuts down normally). Any later one:
+// end now. Only async-signal-safe work here: no mixer, no locks, no freeing.
+extern "C" void onTerminationSignal(int sig) {
+  if (g_terminate) _Exit(128 + sig);
+  g_terminate = 1;
+}
 
 int main(int argc, char** argv) {
-  // The first of --version and --help decides, before anything is set up.
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("%s %s (Build %d)\n", platform::kProductTitle, platform::kVersion, platform::kBuild);
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--help") == 0) {
-      std::printf(
-          "%s %s\n  --version    Version ausgeben\n  --fullscreen im Vollbild starten\n"
-          "  --windowed   im Fenster starten\n  --size BxH   mit dieser Fenstergroesse starten\n",
-          platform::kProductTitle, platform::kVersion);
-      return 0;
-    }
+  // 1. "--version" / "--help" before anything is set up.
+  const ui::InfoOption info = ui::infoOption(argc, argv);
+  if (info != ui::InfoOption::None) {
+    std::fputs(ui::infoText(info).c_str(), stdout);
+    return 0;
   }
-  std::printf("%s %s\n", platform::kProductTitle, platform::kVersion);
+
+  // 2.-3. Our own termination handling; SDL installs none.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  {
+    struct sigaction sa {};
+    sa.sa_handler = onTerminationSignal;
+    sigemptyset(&sa.sa_mask);
+    // The three signals block each other while the handler runs, so two arriving together
+    // still count as two.
+    sigaddset(&sa.sa_mask, SIGTERM);
+    sigaddset(&sa.sa_mask, SIGINT);
+    sigaddset(&sa.sa_mask, SIGHUP);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+  }
+
+  // 4.-6. Crash report, font hook, the store (settings, then saves).
+  platform::installCrashHandler();
+  paths::prepareFontconfig();
+  store::init();
+  store::Settings& settings = store::settings();
+
+  // 7. Window options change the settings themselves, so they persist.
+  ui::WindowOptions opts;
+  opts.w = settings.windowW;
+  opts.h = settings.windowH;
+  opts.fullscreen = settings.fullscreen;
+  ui::applyWindowOptions(argc, argv, opts);
+  settings.windowW = opts.w;
+  settings.windowH = opts.h;
+  settings.fullscreen = opts.fullscreen;
+
+  // 8. Language ("" is the system language).
+  i18n::setLanguage(settings.language);
+
+  // 9. Start screen.
+  if (const char* name = std::getenv("MERVATIL_SCREEN")) {
+    const auto& diffs = core::difficulties();
+    const int d = std::clamp<int>(settings.difficulty, 0, static_cast<int>(diffs.size()) - 1);
+    ui::GameState start;
+    if (ui::startScreen(name, diffs[d].rows, diffs[d].cols, &start))
+      ui::Game::instance().resetTo(start);
+    else
+      std::fputs(ui::startScreenUsage(), stderr);
+  }
+
+  // 10.-12. SDL, the window, the renderer.
+  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+    return 1;
+  }
+  const SDL_Rect place =
+      ui::windowPlacement(geometryOf(settings), opts.sizeGiven, ui::displayBounds());
+  SDL_Window* window =
+      SDL_CreateWindow(platform::kProductTitle, place.x, place.y, place.w, place.h,
+                       SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) {
+    std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_SetWindowMinimumSize(window, kMinWindowW, kMinWindowH);
+  if (settings.maximized && !settings.fullscreen) SDL_MaximizeWindow(window);
+  if (settings.fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+
+  // Every scaled bitmap copy relies on linear filtering.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_Renderer* renderer = createRenderer(window);
+  if (!renderer) {
+    std::fprintf(stderr, "SDL_CreateRenderer: %s\n", SDL_GetError());
+    return 1;
+  }
+  printRendererLine(renderer);
+
+  // 13. GPU layer, fonts, sound.
+  ui::gpuInit(renderer);
+  ui::registerBundledFonts();
+  audio::init();
+  audio::setEnabled(settings.soundOn);
+  audio::setMusicVolume(settings.musicVolume);
+  audio::setSfxVolume(settings.sfxVolume);
+  if (settings.soundOn) audio::startMusic();
+
+  // 14. The loop.
+  ui::Ctx ctx;  // one for the run; its scroll members start cleared and are never reset
+  ui::Overlay overlay;
+  ui::EventState events;
+  double lastFrameTime = nowSeconds();
+  double prevMouseX = 0, prevMouseY = 0;
+  bool appliedFullscreen = settings.fullscreen;
+  bool geometryDirty = false;
+  double lastGeometrySave = 0;
+  const bool statsOn = std::getenv("MERVATIL_STATS") != nullptr;
+  int frames = 0;
+  double cpuSum = 0, gpuSum = 0;
+  double lastStatsTime = nowSeconds();
+  double period = ui::refreshPeriod(window);
+
+  bool running = true;
+  while (running) {
+    const double frameStart = nowSeconds();
+    ctx.in = ui::Input{};
+    ctx.beginFrame();
+
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      switch (ui::handleEvent(ev, nowSeconds(), events, ctx.in)) {
+        case ui::EventAction::Quit:
+          running = false;
+          break;
+        case ui::EventAction::ToggleFullscreen:
+          settings.fullscreen = !settings.fullscreen;
+          store::saveSettings();
+          break;
+        case ui::EventAction::Window: {
+          ui::WindowGeometry g = geometryOf(settings);
+          if (ui::trackWindowEvent(ev.window, SDL_GetWindowFlags(window), g)) {
+            storeGeometry(g, settings);
+            geometryDirty = true;
+          }
+          period = ui::refreshPeriod(window);  // the window may have moved to another display
+          break;
+        }
+        case ui::EventAction::None:
+          break;
+      }
+    }
+    if (settings.fullscreen != appliedFullscreen) {
+      SDL_SetWindowFullscreen(window, settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      appliedFullscreen = settings.fullscreen;
+    }
+    ui::pollPointer(ctx.in, prevMouseX, prevMouseY);
+
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    if (outW <= 0 || outH <= 0) {
+      // Nothing to draw (minimised to nothing): no update, no present; but a termination
+      // request must not wait until the window has a size again.
+      if (g_terminate) running = false;
+      prevMouseX = ctx.in.mouseX;
+      prevMouseY = ctx.in.mouseY;
+      ui::sleepSeconds(ui::paceWait(nowSeconds() - frameStart, period));
+      continue;
+    }
+    int winW = 0, winH = 0;
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    SDL_GetWindowSize(window, &winW, &winH);
+    const double scale = (outW > 0 && winW > 0) ? static_cast<double>(outW) / winW : 1.0;
+
+    ui::overlayPrepare(overlay, renderer, outW, outH);
+    cairo_t* cr = ui::overlayBegin(overlay, scale);
+    ctx.cr = cr;
+    ctx.w = outW / scale;
+    ctx.h = outH / scale;
+
+    const double now = nowSeconds();
+    ctx.time = now;
+    ctx.dt = std::min(now - lastFrameTime, kMaxFrameStepS);
+
+    ui::gpuSetScale(scale);
+    ui::gpuBeginFrame();
+    const uint32_t bg = settings.bgColor.set ? settings.bgColor.rgb : kDefaultBackground;
+    SDL_SetRenderDrawColor(renderer, (bg >> 16) & 0xFF, (bg >> 8) & 0xFF, bg & 0xFF, 255);
+    SDL_RenderClear(renderer);
+
+    ui::Game::instance().update(ctx);
+
+    ui::overlayFinish(overlay, cr);
+    ctx.cr = nullptr;
+    const double cpuEnd = nowSeconds();
+    // The overlay covers the whole window whatever clip a screen left behind.
+    ui::gpuClearClip();
+    ui::overlayComposite(overlay, renderer);
+    SDL_RenderPresent(renderer);
+    const double presentEnd = nowSeconds();
+
+    if (statsOn) {
+      ++frames;
+      cpuSum += cpuEnd - now;
+      gpuSum += presentEnd - cpuEnd;
+      if (presentEnd - lastStatsTime >= kStatsIntervalS) {
+        std::fprintf(stderr, "[stats] %3d fps   CPU %5.1f ms   GPU %5.1f ms   %d Kopien  %dx%d\n",
+                     frames, cpuSum * 1000 / frames, gpuSum * 1000 / frames, ui::gpuDrawCalls(),
+                     outW, outH);
+        frames = 0;
+        cpuSum = gpuSum = 0;
+        lastStatsTime = presentEnd;
+      }
+    }
+    // Each save rewrites and seals the whole file inside the frame: at most one per 2 s.
+    if (geometryDirty && ctx.time - lastGeometrySave > kGeometrySaveIntervalS) {
+      store::saveSettings();
+      geometryDirty = false;
+      lastGeometrySave = ctx.time;
+    }
+    if (ctx.quit || g_terminate) running = false;
+    lastFrameTime = now;
+    prevMouseX = ctx.in.mouseX;
+    prevMouseY = ctx.in.mouseY;
+    // Vsync normally paces the loop; where the present returns at once, wait out the frame.
+    if (running) ui::sleepSeconds(ui::paceWait(nowSeconds() - frameStart, period));
+  }
+
+  // Shut-down. The live screen goes first, while everything it may use still exists.
+  ui::Game::instance().clear();
+  store::saveSettings();
+  ui::imagesShutdown();
+  ui::gpuShutdown();
+  audio::shutdown();
+  ui::overlayDestroy(overlay);
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
   return 0;
 }

@@ -1,0 +1,56 @@
+// SDL events to the frame's input.
+#include "ui/events.h"
+
+namespace ui {
+
+EventAction handleEvent(const SDL_Event& ev, double now, EventState& st, Input& in) {
+  switch (ev.type) {
+    case SDL_QUIT:
+      return EventAction::Quit;
+    case SDL_WINDOWEVENT:
+      return EventAction::Window;
+    case SDL_KEYDOWN: {
+      const SDL_Keycode key = ev.key.keysym.sym;
+      if (key == SDLK_F11) {
+        // Holding F11 must not flip the window back and forth (and rewrite the settings
+        // file) on every auto-repeat.
+        return ev.key.repeat ? EventAction::None : EventAction::ToggleFullscreen;
+      }
+      if (key == SDLK_q && (ev.key.keysym.mod & KMOD_CTRL)) return EventAction::Quit;
+      in.keys.push_back(static_cast<int>(key));
+      return EventAction::None;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+      if (ev.button.button == SDL_BUTTON_LEFT) in.pressed = true;
+      if (ev.button.button == SDL_BUTTON_RIGHT) in.rightClicked = true;
+      return EventAction::None;
+    case SDL_MOUSEBUTTONUP:
+      if (ev.button.button == SDL_BUTTON_LEFT) {
+        in.clicked = true;
+        if (now - st.lastReleaseTime < 0.3) in.doubleClicked = true;
+        st.lastReleaseTime = now;
+      }
+      return EventAction::None;
+    case SDL_MOUSEWHEEL:
+      in.wheel += ev.wheel.y;
+      return EventAction::None;
+    default:
+      return EventAction::None;
+  }
+}
+
+void pollPointer(Input& in, double prevX, double prevY) {
+  int mx = 0, my = 0;
+  const Uint32 buttons = SDL_GetMouseState(&mx, &my);
+  in.mouseX = mx;
+  in.mouseY = my;
+  in.mouseDown = (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
+  in.middleDown = (buttons & SDL_BUTTON(SDL_BUTTON_MIDDLE)) != 0;
+  in.dx = in.mouseX - prevX;
+  in.dy = in.mouseY - prevY;
+  const SDL_Keymod mod = SDL_GetModState();
+  in.ctrl = (mod & KMOD_CTRL) != 0;
+  in.shift = (mod & KMOD_SHIFT) != 0;
+}
+
+}  // namespace ui

@@ -1,0 +1,41 @@
+// Frame pacing for renderers whose present does not wait for the display.
+#include "ui/pacing.h"
+
+#include <time.h>
+
+#include <cmath>
+
+namespace ui {
+
+double refreshPeriod(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  int rate = 0;
+  if (window && SDL_GetWindowDisplayMode(window, &mode) == 0) rate = mode.refresh_rate;
+  if (rate <= 0) {
+    const int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0) rate = mode.refresh_rate;
+  }
+  // Rates outside what displays do are treated as unknown.
+  if (rate < 20 || rate > 1000) rate = 60;
+  return 1.0 / rate;
+}
+
+double paceWait(double elapsed, double period) {
+  if (!(period > 0) || !(elapsed >= 0)) return 0;
+  // A frame honestly paced by vsync takes about one period; only a much faster one waits, so
+  // jitter around the period never costs a display frame.
+  if (elapsed >= period * 0.5) return 0;
+  return period - elapsed;
+}
+
+void sleepSeconds(double s) {
+  if (!(s > 0)) return;
+  if (s > 1) s = 1;
+  timespec ts;
+  ts.tv_sec = static_cast<time_t>(s);
+  ts.tv_nsec = static_cast<long>((s - std::floor(s)) * 1e9);
+  // A signal cuts the wait short, which only makes the loop look at its flags sooner.
+  nanosleep(&ts, nullptr);
+}
+
+}  // namespace ui
