@@ -7,5 +7,6 @@ mervatil_gtest(widgets_test LABEL unit
     ${CMAKE_CURRENT_LIST_DIR}/widgets_dialog_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/widgets_scroll_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/widgets_header_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/widgets_page_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/background_test.cpp
   LIBS ui "-Wl,--wrap=_ZN5audio4playENS_3SfxE")
