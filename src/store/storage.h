@@ -1,6 +1,14 @@
 #pragma once
-// The store: settings, the one puzzle in progress and the solve history.
+// The store: settings, the one puzzle in progress and the solve history, the program's only
+// persistent state. Held in one record in memory, loaded once by init() from two sealed files
+// in the data folder ("settings.dat", "saves.dat"), and written back whole and synchronously
+// whenever a caller asks.
+// No operation reports failure or throws: a file that cannot be read leaves the defaults, a file
+// that fails to unseal is moved aside to its name + ".manipuliert" and reported on standard
+// error, and a write that cannot happen leaves the old file intact and the values in memory.
+// A new file is written beside the old one (name + ".neu") and renamed over it in one step.
 // This header starts with the plain value types that the puzzle core shares with the store.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,4 +57,79 @@ struct SolveEntry {
   int64_t solvedAt = 0;  // ms since the Unix epoch
 };
 
+// An optional colour; rgb (0xRRGGBB) counts only while set.
+struct OptColor {
+  bool set = false;
+  uint32_t rgb = 0;
+};
+
+// The user settings; each member's name is its key in the settings file. A default record
+// holds the defaults.
+struct Settings {
+  std::string language;  // empty: the system language
+  bool soundOn = true;
+  int32_t difficulty = 1;  // row of core::difficulties(), always 0..5
+  double musicVolume = 0.35;
+  double sfxVolume = 0.75;
+  BoardLayout boardLayout = BoardLayout::ScrollTray;
+  BoardZoomMode boardZoomMode = BoardZoomMode::AutoOnPickup;
+  RotationMode rotationMode = RotationMode::Off;
+  bool showSecondRow = true;
+  OptColor bgColor;
+  OptColor boardColor;
+  OptColor trayBgColor;
+  OptColor trayBorderColor;
+  OptColor gridColor;
+  bool hideConnectedBorder = false;
+  int32_t windowW = 1280;
+  int32_t windowH = 800;
+  int32_t windowX = -1;  // -1: no position stored
+  int32_t windowY = -1;
+  bool maximized = false;
+  bool fullscreen = false;
+};
+
+// Start-up.
+void init();          // loads settings, then saves; only the first call reads the files
+void loadSettings();  // reads "settings.dat" into the settings record (init calls it)
+
+// Settings: edit the record in place, then save.
+Settings& settings();  // the one record, valid for the whole run
+void saveSettings();   // writes the whole record to "settings.dat"
+
+// The puzzle in progress and the solve history; every change rewrites "saves.dat".
+SavedPuzzle& currentPuzzle();         // the slot; change it only through savePuzzle and clearPuzzle
+std::vector<SolveEntry>& solves();    // newest first; read only
+void savePuzzle(const SavedPuzzle& p);  // stores a copy, marked valid and stamped with nowMs()
+void clearPuzzle();                     // empties the slot and writes the file
+void recordSolve(const std::string& imageId, int rows, int cols, long long elapsedMs);  // adds a solve at the front
+void clearSolves();                     // empties the history and writes the file
+long long nowMs();                      // wall-clock milliseconds since the Unix epoch
+
+// At most this many solves are kept beyond the newest solve of each level and grid.
+constexpr std::size_t kHistoryCap = 200;
+
+// TESTS ONLY: forgets everything in memory, as a new run of the program would start, so that
+// the next init() reads the files again. The program never calls it.
+void resetForTesting();
+
 }  // namespace store
+
+namespace js {
+struct Value;
+}
+
+// The store's pieces that work without its record: the documents and the sealed files. Used by
+// the store's own sources, its tests, fuzzers and benchmarks; the rest of the program calls the
+// functions above instead.
+namespace store::detail {
+js::Value settingsToJson(const Settings& s);                // the settings document, all 21 keys
+void settingsFromJson(const js::Value& root, Settings* s);  // applies every accepted key; the rest stay
+js::Value savesToJson(const SavedPuzzle& slot, const std::vector<SolveEntry>& history);  // the saves document
+void savesFromJson(const js::Value& root, SavedPuzzle* slot, std::vector<SolveEntry>* history);  // replaces both
+void trimHistory(std::vector<SolveEntry>* history);  // keeps the newest kHistoryCap and the newest of every level and grid
+OptColor colorFromJson(const js::Value& v);  // "#rrggbb" (either case) gives a set colour, anything else unset
+js::Value colorToJson(const OptColor& c);    // "#%06x" for a set colour, null otherwise
+std::string readSealed(const std::string& path);  // the unsealed text, or "" (missing, empty, damaged: moved aside)
+bool writeSealed(const std::string& path, const js::Value& value);  // true when the new file took the name
+}  // namespace store::detail
