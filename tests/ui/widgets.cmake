@@ -9,4 +9,5 @@ mervatil_gtest(widgets_test LABEL unit
     ${CMAKE_CURRENT_LIST_DIR}/widgets_header_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/widgets_page_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/background_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/background_render_test.cpp
   LIBS ui "-Wl,--wrap=_ZN5audio4playENS_3SfxE")
