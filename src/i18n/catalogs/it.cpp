@@ -56,7 +56,7 @@ const CatalogEntry kEntries_it[kEntryCount] = {
     {"photoPick.title", "Scegli un’immagine"},
     {"playing.confirmRestartMessage", "L’intero puzzle verrà azzerato. Progressi e tempo andranno persi."},
     {"playing.confirmRestartTitle", "Ricominciare il puzzle?"},
-    {"playing.confirmShuffleMessage", "Tutti i pezzi non posizionati verranno sparpagliati di nuovo. I progressi vengono mantenuti."},
+    {"playing.confirmShuffleMessage", "I pezzi non posizionati verranno rimescolati. I progressi vengono mantenuti."},
     {"playing.confirmShuffleTitle", "Rimescolare i pezzi?"},
     {"playing.letterRestart", "N"},
     {"playing.letterShuffle", "M"},
