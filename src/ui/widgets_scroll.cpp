@@ -92,7 +92,16 @@ void beginScrollView(Ctx& ctx, const Rect& view) {
   cairo_rectangle(ctx.cr, view.x, view.y, view.w, view.h);
   cairo_clip(ctx.cr);
   gpuSetClip(view.x, view.y, view.w, view.h);
-  ctx.pushClickClip(view);
+  // A view inside another view shows only their overlap, and only there may it be clicked.
+  Rect visible = view;
+  if (!ctx.clickClips.empty()) {
+    const Rect& outer = ctx.clickClips.back();
+    const double x0 = std::max(view.x, outer.x), y0 = std::max(view.y, outer.y);
+    const double x1 = std::min(view.x + view.w, outer.x + outer.w);
+    const double y1 = std::min(view.y + view.h, outer.y + outer.h);
+    visible = Rect{x0, y0, std::max(x1 - x0, 0.0), std::max(y1 - y0, 0.0)};
+  }
+  ctx.pushClickClip(visible);
 }
 
 void endScrollView(Ctx& ctx) {

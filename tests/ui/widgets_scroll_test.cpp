@@ -283,6 +283,24 @@ TEST(ScrollView, ControlInsideTheViewWorksAndAPartlyHiddenOneOnlyInItsVisiblePar
   EXPECT_EQ(clickSounds(), 1);
 }
 
+// A view inside another view is clickable only where both show it.
+TEST(ScrollView, NestedViewsClickOnlyInTheirOverlap) {
+  resetSounds();
+  const ui::Rect outer{0, 60, 400, 300}, inner{0, 300, 400, 300};  // overlap: y 300..360
+  for (double y : {330.0, 400.0}) {
+    Canvas cv(400, 700);
+    ui::Ctx ctx = frame(cv, 1280, 800, 60, y);
+    ctx.in.clicked = true;
+    ui::beginScrollView(ctx, outer);
+    ui::beginScrollView(ctx, inner);
+    EXPECT_EQ(ui::plainButton(ctx, ui::Rect{0, 300, 400, 200}, "row", false), y < 360) << y;
+    ui::endScrollView(ctx);
+    ui::endScrollView(ctx);
+    EXPECT_TRUE(ctx.clickClips.empty());
+  }
+  EXPECT_EQ(clickSounds(), 1);
+}
+
 TEST(ScrollView, SliderHiddenByTheViewDoesNotMove) {
   Canvas cv(400, 700);
   ui::Ctx ctx = frame(cv, 1280, 800, 200, 40);
