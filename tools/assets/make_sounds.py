@@ -40,7 +40,8 @@ LOOP_SAMPLES = round(BARS * BAR_S * RATE)
 
 
 def sox(*args):
-    subprocess.run(["sox", "-q", *map(str, args)], check=True)
+    # -R: repeatable, so noise, pluck and the Ogg stream serial come out the same each run
+    subprocess.run(["sox", "-q", "-R", *map(str, args)], check=True)
 
 
 def hz(note: str) -> float:
