@@ -1,0 +1,187 @@
+// The saves document: the puzzle slot and the solve history of "saves.dat", and the trimming
+// of the history.
+#include <cmath>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "store/json.h"
+#include "store/storage.h"
+
+namespace store::detail {
+namespace {
+
+js::Value text(const std::string& s) {
+  js::Value v;
+  v.type = js::Value::String;
+  v.string = s;
+  return v;
+}
+
+js::Value flag(bool b) {
+  js::Value v;
+  v.type = js::Value::Bool;
+  v.boolean = b;
+  return v;
+}
+
+js::Value number(double d) {
+  js::Value v;
+  v.type = js::Value::Number;
+  v.number = d;
+  return v;
+}
+
+js::Value object() {
+  js::Value v;
+  v.type = js::Value::Object;
+  return v;
+}
+
+std::string stringOr(const js::Value& v) { return v.type == js::Value::String ? v.string : std::string(); }
+
+bool boolOr(const js::Value& v) { return v.type == js::Value::Bool && v.boolean; }
+
+// Positions and board sizes; a non-finite number would poison the layout, so it counts as none.
+double numberOr(const js::Value& v) {
+  return v.type == js::Value::Number && std::isfinite(v.number) ? v.number : 0.0;
+}
+
+// Times in milliseconds, fraction dropped. NaN, infinities and magnitudes beyond 64 bits have no
+// integer to convert to (the cast would be undefined), so they count as missing.
+int64_t millisOr(const js::Value& v) {
+  if (v.type != js::Value::Number) return 0;
+  const double t = std::trunc(v.number);
+  if (!(t >= -9223372036854775808.0 && t < 9223372036854775808.0)) return 0;
+  return static_cast<int64_t>(t);
+}
+
+const char* rotationName(RotationMode r) {
+  switch (r) {
+    case RotationMode::Deg180: return "180";
+    case RotationMode::Deg90: return "90";
+    default: return "off";
+  }
+}
+
+js::Value slotToJson(const SavedPuzzle& p) {
+  js::Value c = object();
+  auto& o = c.object;
+  o["imageId"] = text(p.imageId);
+  o["rows"] = number(p.rows);
+  o["cols"] = number(p.cols);
+  o["boardW"] = number(p.boardW);
+  o["boardH"] = number(p.boardH);
+  o["boardX"] = number(p.boardX);
+  o["boardY"] = number(p.boardY);
+  o["orientation"] = text(p.landscape ? "landscape" : "portrait");
+  o["elapsedMs"] = number(static_cast<double>(p.elapsedMs));
+  o["savedAt"] = number(static_cast<double>(p.savedAt));
+  o["rotationMode"] = text(rotationName(p.rotationMode));
+  js::Value pieces;
+  pieces.type = js::Value::Array;
+  pieces.array.reserve(p.pieces.size());
+  for (const SavedPiece& sp : p.pieces) {
+    js::Value e = object();
+    e.object["id"] = text(sp.id);
+    e.object["x"] = number(sp.x);
+    e.object["y"] = number(sp.y);
+    e.object["placed"] = flag(sp.placed);
+    e.object["rotation"] = number(sp.rotation);
+    e.object["inTray"] = flag(sp.inTray);
+    pieces.array.push_back(std::move(e));
+  }
+  o["pieces"] = std::move(pieces);
+  return c;
+}
+
+// The slot read from c, or false when it is no usable puzzle.
+bool slotFromJson(const js::Value& c, SavedPuzzle* out) {
+  if (c.type != js::Value::Object || c["imageId"].type != js::Value::String) return false;
+  SavedPuzzle p;
+  p.imageId = c["imageId"].string;
+  p.rows = c["rows"].asInt(0);
+  p.cols = c["cols"].asInt(0);
+  p.boardW = numberOr(c["boardW"]);
+  p.boardH = numberOr(c["boardH"]);
+  p.boardX = numberOr(c["boardX"]);
+  p.boardY = numberOr(c["boardY"]);
+  const js::Value& orientation = c["orientation"];
+  p.landscape = !(orientation.type == js::Value::String && orientation.string == "portrait");
+  p.elapsedMs = millisOr(c["elapsedMs"]);
+  p.savedAt = millisOr(c["savedAt"]);
+  const std::string rot = stringOr(c["rotationMode"]);
+  p.rotationMode = rot == "180" ? RotationMode::Deg180 : rot == "90" ? RotationMode::Deg90 : RotationMode::Off;
+  for (const js::Value& e : c["pieces"].array) {  // a non-array holds no elements
+    SavedPiece sp;
+    sp.id = stringOr(e["id"]);
+    if (sp.id.empty()) continue;
+    sp.x = numberOr(e["x"]);
+    sp.y = numberOr(e["y"]);
+    sp.placed = boolOr(e["placed"]);
+    sp.rotation = e["rotation"].asInt(0);
+    sp.inTray = boolOr(e["inTray"]);
+    p.pieces.push_back(std::move(sp));
+  }
+  if (p.rows < 1 || p.cols < 1 || p.pieces.empty()) return false;
+  p.valid = true;
+  *out = std::move(p);
+  return true;
+}
+
+}  // namespace
+
+js::Value savesToJson(const SavedPuzzle& slot, const std::vector<SolveEntry>& history) {
+  js::Value root = object();
+  if (slot.valid) root.object["current_puzzle"] = slotToJson(slot);
+  js::Value list;
+  list.type = js::Value::Array;
+  list.array.reserve(history.size());
+  for (const SolveEntry& s : history) {
+    js::Value e = object();
+    e.object["id"] = text(s.id);
+    e.object["imageId"] = text(s.imageId);
+    e.object["rows"] = number(s.rows);
+    e.object["cols"] = number(s.cols);
+    e.object["elapsedMs"] = number(static_cast<double>(s.elapsedMs));
+    e.object["solvedAt"] = number(static_cast<double>(s.solvedAt));
+    list.array.push_back(std::move(e));
+  }
+  root.object["solves_list"] = std::move(list);
+  return root;
+}
+
+void savesFromJson(const js::Value& root, SavedPuzzle* slot, std::vector<SolveEntry>* history) {
+  *slot = SavedPuzzle{};
+  history->clear();
+  if (root.type != js::Value::Object) return;
+  slotFromJson(root["current_puzzle"], slot);
+  for (const js::Value& e : root["solves_list"].array) {
+    SolveEntry s;
+    s.imageId = stringOr(e["imageId"]);
+    if (s.imageId.empty()) continue;
+    s.id = stringOr(e["id"]);
+    s.rows = e["rows"].asInt(0);
+    s.cols = e["cols"].asInt(0);
+    s.elapsedMs = millisOr(e["elapsedMs"]);
+    s.solvedAt = millisOr(e["solvedAt"]);
+    history->push_back(std::move(s));
+  }
+}
+
+void trimHistory(std::vector<SolveEntry>* history) {
+  if (history->size() <= kHistoryCap) return;
+  // Unlocking, the solved marks and the choice of the next puzzle read only this list, so the
+  // newest solve of every level and grid outlives the cap; the rest beyond it goes.
+  std::set<std::tuple<std::string, int32_t, int32_t>> seen;
+  std::vector<SolveEntry> kept;
+  kept.reserve(history->size());
+  for (std::size_t i = 0; i < history->size(); ++i) {
+    SolveEntry& s = (*history)[i];
+    const bool fresh = seen.emplace(s.imageId, s.rows, s.cols).second;
+    if (i < kHistoryCap || fresh) kept.push_back(std::move(s));
+  }
+  *history = std::move(kept);
+}
+
+}  // namespace store::detail

@@ -1,0 +1,100 @@
+// The store's one record and its operations: loading at start-up, the settings, the puzzle
+// slot and the solve history, each change written back at once.
+#include "store/storage.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "platform/paths.h"
+#include "store/json.h"
+
+namespace store {
+namespace {
+
+struct State {
+  Settings settings;
+  SavedPuzzle current;
+  std::vector<SolveEntry> solves;  // newest first
+  bool loaded = false;
+};
+
+// Created on the first store call; a screen destroyed at exit may still save through it.
+State& st() {
+  static State s;
+  return s;
+}
+
+std::string settingsPath() { return paths::dataDir() + "/settings.dat"; }
+std::string savesPath() { return paths::dataDir() + "/saves.dat"; }
+
+void readSaves() {
+  const std::string text = detail::readSealed(savesPath());
+  if (text.empty()) return;
+  const js::Value root = js::parse(text);
+  if (root.type != js::Value::Object) return;
+  detail::savesFromJson(root, &st().current, &st().solves);
+}
+
+void writeSaves() { detail::writeSealed(savesPath(), detail::savesToJson(st().current, st().solves)); }
+
+}  // namespace
+
+void init() {
+  State& s = st();
+  if (s.loaded) return;
+  s.loaded = true;
+  loadSettings();
+  readSaves();
+}
+
+void loadSettings() {
+  const std::string text = detail::readSealed(settingsPath());
+  if (text.empty()) return;
+  detail::settingsFromJson(js::parse(text), &st().settings);  // a non-object changes nothing
+}
+
+Settings& settings() { return st().settings; }
+
+void saveSettings() { detail::writeSealed(settingsPath(), detail::settingsToJson(st().settings)); }
+
+SavedPuzzle& currentPuzzle() { return st().current; }
+
+std::vector<SolveEntry>& solves() { return st().solves; }
+
+void savePuzzle(const SavedPuzzle& p) {
+  SavedPuzzle& slot = st().current;
+  slot = p;
+  slot.valid = true;
+  slot.savedAt = nowMs();
+  writeSaves();
+}
+
+void clearPuzzle() {
+  st().current = SavedPuzzle{};
+  writeSaves();
+}
+
+void recordSolve(const std::string& imageId, int rows, int cols, long long elapsedMs) {
+  std::vector<SolveEntry>& list = st().solves;
+  const long long now = nowMs();
+  char id[48];
+  std::snprintf(id, sizeof id, "%lld_%d", now, static_cast<int>(list.size()));
+  list.insert(list.begin(), SolveEntry{id, imageId, rows, cols, elapsedMs, now});
+  detail::trimHistory(&list);
+  writeSaves();
+}
+
+void clearSolves() {
+  st().solves.clear();
+  writeSaves();
+}
+
+long long nowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void resetForTesting() { st() = State{}; }
+
+}  // namespace store
