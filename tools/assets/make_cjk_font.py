@@ -2,9 +2,10 @@
 
 usage: make_cjk_font.py NOTO_TTC DEJAVU_DIR CATALOG_DIR OUT_TTF
 
-The font holds exactly the characters of the text catalogues that DejaVu Sans cannot show:
-every Han, kana and Hangul character, and any other character missing from DejaVu Sans
-(CJK punctuation, full-width forms). The characters are read from every catalogue source
+The font holds the characters of the text catalogues that DejaVu Sans cannot show: every
+Han, kana and Hangul character, and any other character missing from DejaVu Sans (CJK
+punctuation, full-width forms); and printable ASCII, for the spaces, digits and punctuation
+inside CJK text. The characters are read from every catalogue source
 (CATALOG_DIR/*.cpp, and the language table beside that folder), plus the native names of the
 three CJK languages, so the font can be cut again whenever a translation changes.
 
@@ -27,8 +28,10 @@ POSTSCRIPT = "QuorvelPuzzleCJK-Regular"
 # The Japanese face of the collection. One face serves all three languages; every Noto CJK
 # face covers the whole Han repertoire, the region only picks glyph variants.
 FACE = "NotoSansCJKjp-Regular"
-# Always wanted, whatever the catalogues say: the languages' own names in the language list.
-ALWAYS = "日本語中文한국어"
+# Always wanted, whatever the catalogues say: the languages' own names in the language list,
+# and printable ASCII with the no-break space. Pango keeps the spaces, digits and punctuation
+# inside a CJK run in the run's font; without them there they would be shaped as missing glyphs.
+ALWAYS = "日本語中文한국어" + "".join(chr(c) for c in range(0x20, 0x7F)) + "\u00a0"
 
 # Scripts that go into the subset even if DejaVu had a glyph (it has none of them today).
 CJK_RANGES = [
@@ -128,7 +131,8 @@ def main():
             dejavu = cmap_of(f) if not dejavu else dejavu & cmap_of(f)
 
     chars = catalogue_characters(catalog_dir)
-    wanted = sorted(ord(c) for c in chars if is_cjk(ord(c)) or ord(c) not in dejavu)
+    wanted = sorted(set(ord(c) for c in chars if is_cjk(ord(c)) or ord(c) not in dejavu) |
+                    set(ord(c) for c in ALWAYS))
 
     font = pick_face(ttc)
     version = f"{font['head'].fontRevision:.3f}"
@@ -140,7 +144,9 @@ def main():
     wanted = [cp for cp in wanted if cp in noto]
 
     options = subset.Options()
-    options.layout_features = ["*"]      # keep vertical forms, locl variants, kerning
+    # the default features (kerning, ligatures, locl and vertical forms); "*" would also
+    # pull in every width and ruby variant of each glyph
+    options.layout_features = subset.Options().layout_features
     options.name_IDs = ["*"]
     options.name_languages = ["*"]
     options.notdef_outline = True
