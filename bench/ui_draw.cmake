@@ -1,1 +1,2 @@
-# mervatil_bench(...) for this part of the UI
+# Drawing: the first playing frame of the largest puzzle, every piece texture painted.
+mervatil_bench(ui_draw_bench SOURCES ui_draw_bench.cpp LIBS ui)
