@@ -1,0 +1,396 @@
+// The entry point's pieces that run without a window: the command line and start screen, the
+// event mapping, window placement and tracking, frame pacing, and the overlay composited on
+// SDL's software renderer over an in-memory surface.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/events.h"
+#include "ui/gpu.h"
+#include "ui/overlay.h"
+#include "ui/pacing.h"
+#include "ui/startup.h"
+#include "ui/window_geometry.h"
+
+namespace {
+
+// ---- Command line ------------------------------------------------------------------------------
+
+struct Args {
+  explicit Args(std::vector<std::string> a) : store(std::move(a)) {
+    ptrs.push_back("mervatil");
+    for (const auto& s : store) ptrs.push_back(s.c_str());
+  }
+  int argc() const { return static_cast<int>(ptrs.size()); }
+  const char* const* argv() const { return ptrs.data(); }
+  std::vector<std::string> store;
+  std::vector<const char*> ptrs;
+};
+
+TEST(CommandLine, FirstInfoOptionDecides) {
+  const struct {
+    std::vector<std::string> args;
+    ui::InfoOption want;
+  } cases[] = {
+      {{}, ui::InfoOption::None},
+      {{"--version"}, ui::InfoOption::Version},
+      {{"--help"}, ui::InfoOption::Help},
+      {{"--version", "--help"}, ui::InfoOption::Version},
+      {{"--help", "--version"}, ui::InfoOption::Help},
+      {{"--bogus", "--size", "--help"}, ui::InfoOption::Help},
+      {{"--fullscreen", "-version"}, ui::InfoOption::None},
+  };
+  for (const auto& c : cases) {
+    Args a(c.args);
+    EXPECT_EQ(ui::infoOption(a.argc(), a.argv()), c.want);
+  }
+}
+
+TEST(CommandLine, InfoTexts) {
+  EXPECT_EQ(ui::infoText(ui::InfoOption::Version), "Quorvel's Puzzle 1.1.0 (Build 1000)\n");
+  EXPECT_EQ(ui::infoText(ui::InfoOption::Help),
+            "Quorvel's Puzzle 1.1.0\n  --version    Version ausgeben\n"
+            "  --fullscreen im Vollbild starten\n  --windowed   im Fenster starten\n"
+            "  --size BxH   mit dieser Fenstergroesse starten\n");
+  EXPECT_EQ(ui::infoText(ui::InfoOption::None), "");
+}
+
+TEST(CommandLine, WindowOptions) {
+  const struct {
+    std::vector<std::string> args;
+    int w, h;
+    bool fullscreen, sizeGiven;
+  } cases[] = {
+      {{}, 1280, 800, false, false},
+      {{"--size", "1024x768"}, 1024, 768, false, true},
+      {{"--size", "640x480"}, 640, 480, false, true},  // below the window minimum, still stored
+      {{"--size", "1024X768"}, 1280, 800, false, false},
+      {{"--size", "600x800"}, 1280, 800, false, false},
+      {{"--size", "800x479"}, 1280, 800, false, false},
+      {{"--size", "x768"}, 1280, 800, false, false},
+      {{"--size", "1024"}, 1280, 800, false, false},
+      {{"--size"}, 1280, 800, false, false},                        // last: does nothing
+      {{"--size", "--fullscreen"}, 1280, 800, false, false},        // consumed, not an option
+      {{"--size", "bad", "--fullscreen"}, 1280, 800, true, false},  // the next one is read
+      {{"--fullscreen", "--windowed"}, 1280, 800, false, false},
+      {{"--windowed", "--fullscreen"}, 1280, 800, true, false},
+      {{"--size", "1920x1080", "--size", "700x500"}, 700, 500, false, true},
+      {{"--size", "2000x1000junk"}, 2000, 1000, false, true},  // "%dx%d" reads the two numbers
+  };
+  for (const auto& c : cases) {
+    Args a(c.args);
+    ui::WindowOptions o;
+    ui::applyWindowOptions(a.argc(), a.argv(), o);
+    const std::string what = ::testing::PrintToString(c.args);
+    EXPECT_EQ(o.w, c.w) << what;
+    EXPECT_EQ(o.h, c.h) << what;
+    EXPECT_EQ(o.fullscreen, c.fullscreen) << what;
+    EXPECT_EQ(o.sizeGiven, c.sizeGiven) << what;
+  }
+}
+
+TEST(CommandLine, StartScreens) {
+  const struct {
+    const char* value;
+    bool known;
+    int screen;
+  } cases[] = {
+      {"menu", true, ui::Menu},         {"levels", true, ui::LevelSelect},
+      {"playing", true, ui::Playing},   {"gallery", true, ui::Gallery},
+      {"settings", true, ui::Settings}, {"about", true, ui::About},
+      {"licenses", true, ui::Licenses}, {"", false, 0},
+      {"splash", false, 0},             {"solved", false, 0},
+      {"Menu", false, 0},               {"menu ", false, 0},
+  };
+  for (const auto& c : cases) {
+    ui::GameState s;
+    s.screen = 42;
+    EXPECT_EQ(ui::startScreen(c.value, 7, 8, &s), c.known) << c.value;
+    if (c.known) {
+      EXPECT_EQ(s.screen, c.screen) << c.value;
+    } else {
+      EXPECT_EQ(s.screen, 42) << c.value;  // untouched
+    }
+  }
+  ui::GameState p;
+  ASSERT_TRUE(ui::startScreen("playing", 7, 8, &p));
+  EXPECT_EQ(p.imageId, "level1");
+  EXPECT_EQ(p.rows, 7);
+  EXPECT_EQ(p.cols, 8);
+  EXPECT_STREQ(ui::startScreenUsage(),
+               "MERVATIL_SCREEN: menu levels playing gallery settings about licenses\n");
+}
+
+// ---- Events ------------------------------------------------------------------------------------
+
+SDL_Event key(SDL_Keycode k, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = k;
+  e.key.keysym.mod = mod;
+  e.key.repeat = repeat;
+  return e;
+}
+
+SDL_Event button(Uint32 type, Uint8 b) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = b;
+  return e;
+}
+
+TEST(Events, KeysReachTheScreensExceptF11AndCtrlQ) {
+  ui::EventState st;
+  ui::Input in;
+  EXPECT_EQ(ui::handleEvent(key(SDLK_q), 0, st, in), ui::EventAction::None);
+  EXPECT_EQ(ui::handleEvent(key(SDLK_a, KMOD_NONE, 1), 0, st, in), ui::EventAction::None);
+  EXPECT_EQ(ui::handleEvent(key(SDLK_a, KMOD_NONE, 1), 0, st, in), ui::EventAction::None);
+  EXPECT_EQ(ui::handleEvent(key(SDLK_q, KMOD_LCTRL), 0, st, in), ui::EventAction::Quit);
+  EXPECT_EQ(ui::handleEvent(key(SDLK_q, KMOD_RCTRL | KMOD_SHIFT), 0, st, in),
+            ui::EventAction::Quit);
+  EXPECT_EQ(ui::handleEvent(key(SDLK_F11), 0, st, in), ui::EventAction::ToggleFullscreen);
+  EXPECT_EQ(ui::handleEvent(key(SDLK_F11, KMOD_LALT), 0, st, in),
+            ui::EventAction::ToggleFullscreen);
+  EXPECT_EQ(in.keys, (std::vector<int>{SDLK_q, SDLK_a, SDLK_a}));  // repeats included
+}
+
+// The fault this guards: holding F11 flipped fullscreen and rewrote the settings file on every
+// auto-repeat.
+TEST(Events, F11RepeatDoesNotToggle) {
+  ui::EventState st;
+  ui::Input in;
+  EXPECT_EQ(ui::handleEvent(key(SDLK_F11, KMOD_NONE, 1), 0, st, in), ui::EventAction::None);
+  EXPECT_TRUE(in.keys.empty());
+}
+
+TEST(Events, DoubleClickWithinThreeTenthsOfASecond) {
+  ui::EventState st;
+  const SDL_Event up = button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+  const struct {
+    double t;
+    bool dbl;
+  } releases[] = {
+      {0.0, false},   // the first release of the run: the previous counts as 10 s before
+      {0.25, true},
+      {0.5, true},    // compared with the one before it, not with the first
+      {0.85, false},  // 0.35 s
+      {1.149, true},
+      {5.0, false},
+  };
+  for (const auto& r : releases) {
+    ui::Input in;
+    ui::handleEvent(up, r.t, st, in);
+    EXPECT_TRUE(in.clicked);
+    EXPECT_EQ(in.doubleClicked, r.dbl) << r.t;
+  }
+}
+
+TEST(Events, ButtonsAndWheel) {
+  ui::EventState st;
+  ui::Input in;
+  ui::handleEvent(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT), 0, st, in);
+  EXPECT_TRUE(in.rightClicked);
+  EXPECT_FALSE(in.pressed);
+  ui::handleEvent(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE), 0, st, in);
+  ui::handleEvent(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT), 0, st, in);
+  EXPECT_FALSE(in.clicked);
+  EXPECT_FALSE(in.pressed);
+  ui::handleEvent(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT), 0, st, in);
+  EXPECT_TRUE(in.pressed);
+  SDL_Event w{};
+  w.type = SDL_MOUSEWHEEL;
+  w.wheel.y = 2;
+  w.wheel.x = 5;
+  ui::handleEvent(w, 0, st, in);
+  w.wheel.y = -3;
+  ui::handleEvent(w, 0, st, in);
+  EXPECT_EQ(in.wheel, -1);
+  SDL_Event q{};
+  q.type = SDL_QUIT;
+  EXPECT_EQ(ui::handleEvent(q, 0, st, in), ui::EventAction::Quit);
+  SDL_Event win{};
+  win.type = SDL_WINDOWEVENT;
+  EXPECT_EQ(ui::handleEvent(win, 0, st, in), ui::EventAction::Window);
+}
+
+// ---- Window geometry ---------------------------------------------------------------------------
+
+constexpr int C = SDL_WINDOWPOS_CENTERED;
+
+TEST(WindowPlacement, FromStoredStateAndBounds) {
+  const SDL_Rect screen{0, 0, 1920, 1050};
+  const struct {
+    const char* what;
+    ui::WindowGeometry g;
+    bool sizeGiven;
+    SDL_Rect bounds, want;
+  } cases[] = {
+      {"default: centred", {1280, 800, -1, -1}, false, screen, {C, C, 1280, 800}},
+      {"stored position", {1280, 800, 100, 200}, false, screen, {100, 200, 1280, 800}},
+      {"windowY -10000 centres", {1280, 800, 100, -10000}, false, screen, {C, C, 1280, 800}},
+      {"windowX -10000 centres", {1280, 800, -10000, 5}, false, screen, {C, C, 1280, 800}},
+      {"windowY -1: top + 30", {1280, 800, 100, -1}, false, screen, {100, 30, 1280, 800}},
+      {"too large shrinks", {2560, 1440, -1, -1}, false, screen, {C, C, 1900, 970}},
+      {"past the right and bottom", {1280, 800, 1800, 900}, false, screen, {640, 250, 1280, 800}},
+      {"left of the bounds", {1280, 800, -50, 100}, false, SDL_Rect{0, 0, 1920, 1050},
+       {0, 100, 1280, 800}},
+      {"second display offset", {800, 600, 10, 10}, false, SDL_Rect{1920, 24, 1280, 1000},
+       {1920, 54, 800, 600}},
+      {"--size: centred, not clamped", {3000, 2000, 100, 100}, true, screen, {C, C, 3000, 2000}},
+      {"unknown bounds: as stored", {2560, 1440, 5000, 5000}, false, SDL_Rect{0, 0, 0, 0},
+       {5000, 5000, 2560, 1440}},
+  };
+  for (const auto& c : cases) {
+    const SDL_Rect r = ui::windowPlacement(c.g, c.sizeGiven, c.bounds);
+    EXPECT_EQ(r.x, c.want.x) << c.what;
+    EXPECT_EQ(r.y, c.want.y) << c.what;
+    EXPECT_EQ(r.w, c.want.w) << c.what;
+    EXPECT_EQ(r.h, c.want.h) << c.what;
+  }
+}
+
+SDL_WindowEvent windowEvent(Uint8 ev, int a = 0, int b = 0) {
+  SDL_WindowEvent e{};
+  e.type = SDL_WINDOWEVENT;
+  e.event = ev;
+  e.data1 = a;
+  e.data2 = b;
+  return e;
+}
+
+TEST(WindowTracking, OnlyThePlainWindowIsStored) {
+  ui::WindowGeometry g;
+  EXPECT_TRUE(ui::trackWindowEvent(windowEvent(SDL_WINDOWEVENT_RESIZED, 1000, 700), 0, g));
+  EXPECT_TRUE(ui::trackWindowEvent(windowEvent(SDL_WINDOWEVENT_MOVED, 30, 40), 0, g));
+  EXPECT_EQ(g.w, 1000);
+  EXPECT_EQ(g.h, 700);
+  EXPECT_EQ(g.x, 30);
+  EXPECT_EQ(g.y, 40);
+  const Uint32 notPlain[] = {SDL_WINDOW_MAXIMIZED, SDL_WINDOW_MINIMIZED,
+                             SDL_WINDOW_FULLSCREEN_DESKTOP, SDL_WINDOW_FULLSCREEN};
+  for (Uint32 f : notPlain) {
+    EXPECT_FALSE(ui::trackWindowEvent(windowEvent(SDL_WINDOWEVENT_RESIZED, 1920, 1050), f, g));
+    EXPECT_FALSE(ui::trackWindowEvent(windowEvent(SDL_WINDOWEVENT_MOVED, 0, 0), f, g));
+  }
+  g.fullscreen = true;  // the setting counts even before the window flags follow it
+  EXPECT_FALSE(ui::trackWindowEvent(windowEvent(SDL_WINDOWEVENT_MOVED, 0, 0), 0, g));
+  EXPECT_EQ(g.w, 1000);
+  EXPECT_EQ(g.x, 30);
+  EXPECT_TRUE(ui::trackWindowEvent(windowEvent(SDL_WINDOWEVENT_MAXIMIZED), SDL_WINDOW_MAXIMIZED, g));
+  EXPECT_TRUE(g.maximized);
+  EXPECT_TRUE(ui::trackWindowEvent(windowEvent(SDL_WINDOWEVENT_RESTORED), 0, g));
+  EXPECT_FALSE(g.maximized);
+  EXPECT_FALSE(ui::trackWindowEvent(windowEvent(SDL_WINDOWEVENT_EXPOSED), 0, g));
+  EXPECT_FALSE(ui::trackWindowEvent(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 5, 5), 0, g));
+}
+
+// ---- Pacing ------------------------------------------------------------------------------------
+
+// The fault this guards: where vsync is not honoured the loop presented as fast as it could.
+TEST(Pacing, WaitsOutTheFrameOnlyWhenMuchTooFast) {
+  const double p = 1.0 / 60;
+  EXPECT_NEAR(ui::paceWait(0.00005, p), p - 0.00005, 1e-12);  // an unpaced present
+  EXPECT_NEAR(ui::paceWait(0.008, p), p - 0.008, 1e-12);
+  EXPECT_EQ(ui::paceWait(p * 0.5, p), 0);  // vsync jitter around the period never waits
+  EXPECT_EQ(ui::paceWait(0.016, p), 0);
+  EXPECT_EQ(ui::paceWait(0.050, p), 0);    // a slow frame
+  EXPECT_EQ(ui::paceWait(0.001, 0), 0);    // no period known
+  EXPECT_EQ(ui::paceWait(-1, p), 0);
+}
+
+TEST(Pacing, SleepTakesAboutTheTime) {
+  const Uint64 f = SDL_GetPerformanceFrequency();
+  const Uint64 t0 = SDL_GetPerformanceCounter();
+  ui::sleepSeconds(0.02);
+  const double s = double(SDL_GetPerformanceCounter() - t0) / f;
+  EXPECT_GE(s, 0.019);
+  EXPECT_LT(s, 0.5);
+  ui::sleepSeconds(-1);
+  ui::sleepSeconds(0);
+}
+
+// ---- Overlay ------------------------------------------------------------------------------------
+
+class OverlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    target = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(target, nullptr);
+    renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+  }
+  void TearDown() override {
+    ui::overlayDestroy(overlay);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+  }
+  uint32_t pixel(int x, int y) {
+    uint32_t p = 0;
+    SDL_Rect r{x, y, 1, 1};
+    SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_ARGB8888, &p, 4);
+    return p & 0xFFFFFF;
+  }
+  void clear(uint8_t r, uint8_t g, uint8_t b) {
+    SDL_SetRenderDrawColor(renderer, r, g, b, 255);
+    SDL_RenderClear(renderer);
+  }
+  ui::Overlay overlay;
+  SDL_Surface* target = nullptr;
+  SDL_Renderer* renderer = nullptr;
+};
+
+// SDL's software blender rounds on its own (up to 2 off); the faults looked for are ~64 off.
+void expectNear(uint32_t got, uint32_t want) {
+  for (int s : {16, 8, 0})
+    EXPECT_NEAR(int(got >> s & 0xFF), int(want >> s & 0xFF), 3) << std::hex << got << " vs " << want;
+}
+
+// The fault this guards: the software renderer refuses premultiplied blending, and the normal
+// mode then multiplied the overlay's premultiplied colour by alpha a second time.
+TEST_F(OverlayTest, HalfTransparentOverlayKeepsItsColourOnTheSoftwareRenderer) {
+  ASSERT_TRUE(ui::overlayPrepare(overlay, renderer, 40, 30));
+  EXPECT_FALSE(overlay.premultiplied);
+  clear(0, 0, 255);
+  cairo_t* cr = ui::overlayBegin(overlay, 2.0);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.5);  // a veil over the left half, in logical pixels
+  cairo_rectangle(cr, 0, 0, 10, 15);
+  cairo_fill(cr);
+  cairo_set_source_rgba(cr, 1, 0, 0, 0.25);
+  cairo_rectangle(cr, 10, 0, 5, 15);
+  cairo_fill(cr);
+  ui::overlayFinish(overlay, cr);
+  ui::overlayComposite(overlay, renderer);
+  expectNear(pixel(5, 5), 0x8080FF);   // white at 0.5 over blue
+  expectNear(pixel(25, 5), 0x4000BF);  // red at 0.25 over blue
+  expectNear(pixel(35, 5), 0x0000FF);  // transparent: untouched
+}
+
+TEST_F(OverlayTest, EachFrameStartsTransparent) {
+  ASSERT_TRUE(ui::overlayPrepare(overlay, renderer, 40, 30));
+  cairo_t* cr = ui::overlayBegin(overlay, 1.0);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  ui::overlayFinish(overlay, cr);
+  cr = ui::overlayBegin(overlay, 1.0);  // the next frame draws nothing
+  ui::overlayFinish(overlay, cr);
+  clear(10, 20, 30);
+  ui::overlayComposite(overlay, renderer);
+  expectNear(pixel(20, 15), 0x0A141E);
+}
+
+TEST_F(OverlayTest, RemadeOnlyWhenTheOutputSizeChanges) {
+  ASSERT_TRUE(ui::overlayPrepare(overlay, renderer, 40, 30));
+  cairo_surface_t* first = overlay.surface;
+  ASSERT_TRUE(ui::overlayPrepare(overlay, renderer, 40, 30));
+  EXPECT_EQ(overlay.surface, first);
+  ASSERT_TRUE(ui::overlayPrepare(overlay, renderer, 20, 30));
+  EXPECT_EQ(overlay.w, 20);
+  EXPECT_EQ(cairo_image_surface_get_width(overlay.surface), 20);
+  int w = 0, h = 0;
+  SDL_QueryTexture(overlay.texture, nullptr, nullptr, &w, &h);
+  EXPECT_EQ(w, 20);
+  EXPECT_EQ(h, 30);
+}
+
+}  // namespace
