@@ -36,7 +36,7 @@ void readSaves() {
   detail::savesFromJson(root, &st().current, &st().solves);
 }
 
-void writeSaves() { detail::writeSealed(savesPath(), detail::savesToJson(st().current, st().solves)); }
+bool writeSaves() { return detail::writeSealed(savesPath(), detail::savesToJson(st().current, st().solves)); }
 
 }  // namespace
 
@@ -62,12 +62,12 @@ SavedPuzzle& currentPuzzle() { return st().current; }
 
 std::vector<SolveEntry>& solves() { return st().solves; }
 
-void savePuzzle(const SavedPuzzle& p) {
+bool savePuzzle(const SavedPuzzle& p) {
   SavedPuzzle& slot = st().current;
   slot = p;
   slot.valid = true;
   slot.savedAt = nowMs();
-  writeSaves();
+  return writeSaves();
 }
 
 void clearPuzzle() {

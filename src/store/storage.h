@@ -100,7 +100,9 @@ void saveSettings();   // writes the whole record to "settings.dat"
 // The puzzle in progress and the solve history; every change rewrites "saves.dat".
 SavedPuzzle& currentPuzzle();         // the slot; change it only through savePuzzle and clearPuzzle
 std::vector<SolveEntry>& solves();    // newest first; read only
-void savePuzzle(const SavedPuzzle& p);  // stores a copy, marked valid and stamped with nowMs()
+// Stores a copy, marked valid and stamped with nowMs(); true when the file was written (the
+// copy is kept in memory either way, so the caller can try the write again).
+bool savePuzzle(const SavedPuzzle& p);
 void clearPuzzle();                     // empties the slot and writes the file
 void recordSolve(const std::string& imageId, int rows, int cols, long long elapsedMs);  // adds a solve at the front
 void clearSolves();                     // empties the history and writes the file
