@@ -24,6 +24,7 @@
 #include "platform/crash.h"
 #include "platform/paths.h"
 #include "platform/version.h"
+#include "store/storage.h"
 #include "ui/app.h"
 #include "ui/draw.h"
 #include "ui/events.h"
@@ -33,33 +34,6 @@
 #include "ui/pacing.h"
 #include "ui/startup.h"
 #include "ui/window_geometry.h"
-
-// ---- TEMPORARY STUB: the store (settings record, init, saveSettings) has not landed in
-// store/storage.h yet. Replace with #include "store/storage.h" as soon as it has. ----------
-#include <cstdint>
-namespace store_stub {
-struct OptColor {
-  bool set = false;
-  uint32_t rgb = 0;
-};
-struct Settings {
-  std::string language;
-  bool soundOn = true;
-  int32_t difficulty = 1;
-  double musicVolume = 0.5, sfxVolume = 0.8;
-  OptColor bgColor;
-  int32_t windowW = 1280, windowH = 800, windowX = -1, windowY = -1;
-  bool maximized = false, fullscreen = false;
-};
-inline Settings& settings() {
-  static Settings s;
-  return s;
-}
-inline void init() {}
-inline void saveSettings() {}
-}  // namespace store_stub
-namespace store = store_stub;
-// ---- END TEMPORARY STUB ------------------------------------------------------------------
 
 namespace {
 
