@@ -50,6 +50,7 @@ struct Input {
                                   // F11 and Ctrl+Q never appear
   bool ctrl = false;              // a Ctrl key held
   bool shift = false;             // a Shift key held
+  bool spaceHeld = false;         // the Space key held (polled, so also in frames without a key event)
 
   bool hasKey(int code) const;  // code occurs in keys
 };

@@ -51,6 +51,8 @@ void pollPointer(Input& in, double prevX, double prevY) {
   const SDL_Keymod mod = SDL_GetModState();
   in.ctrl = (mod & KMOD_CTRL) != 0;
   in.shift = (mod & KMOD_SHIFT) != 0;
+  const Uint8* held = SDL_GetKeyboardState(nullptr);
+  in.spaceHeld = held && held[SDL_SCANCODE_SPACE];
 }
 
 }  // namespace ui

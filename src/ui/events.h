@@ -24,8 +24,8 @@ struct EventState {
 // are appended to in.keys, repeats included; F11 and Ctrl+Q never reach the screens.
 EventAction handleEvent(const SDL_Event& ev, double now, EventState& st, Input& in);
 
-// Fills the polled part of the input: pointer, held buttons, motion since (prevX, prevY) and
-// the modifiers.
+// Fills the polled part of the input: pointer, held buttons, motion since (prevX, prevY), the
+// modifiers and whether Space is held.
 void pollPointer(Input& in, double prevX, double prevY);
 
 }  // namespace ui
