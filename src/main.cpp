@@ -1,7 +1,7 @@
 // Entry point of Quorvel's Puzzle: start-up, the frame loop and shut-down.
 //
-// One thread runs everything. The termination handler only sets a flag that the loop reads
-// once per frame; a second termination signal ends the process at once.
+// One thread runs everything. A first termination signal only sets a flag that the loop reads
+// once per frame (ui/termination.h); a second one ends the process at once.
 //
 // Exit order: the live screen is deleted explicitly right after the loop (Game::clear), while
 // the store, the board-picture cache, the GPU layer and the audio device still exist; so a
@@ -10,7 +10,6 @@
 // destructors.
 #include <SDL.h>
 #include <cairo.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -33,12 +32,10 @@
 #include "ui/overlay.h"
 #include "ui/pacing.h"
 #include "ui/startup.h"
+#include "ui/termination.h"
 #include "ui/window_geometry.h"
 
 namespace {
-
-// Set by the first termination signal; read by the loop once per frame.
-volatile sig_atomic_t g_terminate = 0;
 
 constexpr uint32_t kDefaultBackground = 0x0E1320;
 constexpr double kMaxFrameStepS = 0.1;
@@ -94,13 +91,6 @@ void printRendererLine(SDL_Renderer* r) {
 
 }  // namespace
 
-// First signal: ask the loop to end (it then saves and shuts down normally). Any later one:
-// end now. Only async-signal-safe work here: no mixer, no locks, no freeing.
-extern "C" void onTerminationSignal(int sig) {
-  if (g_terminate) _Exit(128 + sig);
-  g_terminate = 1;
-}
-
 int main(int argc, char** argv) {
   // 1. "--version" / "--help" before anything is set up.
   const ui::InfoOption info = ui::infoOption(argc, argv);
@@ -111,20 +101,7 @@ int main(int argc, char** argv) {
 
   // 2.-3. Our own termination handling; SDL installs none.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  {
-    struct sigaction sa {};
-    sa.sa_handler = onTerminationSignal;
-    sigemptyset(&sa.sa_mask);
-    // The three signals block each other while the handler runs, so two arriving together
-    // still count as two.
-    sigaddset(&sa.sa_mask, SIGTERM);
-    sigaddset(&sa.sa_mask, SIGINT);
-    sigaddset(&sa.sa_mask, SIGHUP);
-    sa.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGHUP, &sa, nullptr);
-  }
+  ui::installTerminationHandlers();
 
   // 4.-6. Crash report, font hook, the store (settings, then saves).
   platform::installCrashHandler();
@@ -247,7 +224,7 @@ int main(int argc, char** argv) {
     if (outW <= 0 || outH <= 0) {
       // Nothing to draw (minimised to nothing): no update, no present; but a termination
       // request must not wait until the window has a size again.
-      if (g_terminate) running = false;
+      if (ui::frameEndsLoop(false, ctx.quit, ui::terminationRequested())) running = false;
       prevMouseX = ctx.in.mouseX;
       prevMouseY = ctx.in.mouseY;
       ui::sleepSeconds(ui::paceWait(nowSeconds() - frameStart, period));
@@ -304,7 +281,7 @@ int main(int argc, char** argv) {
       geometryDirty = false;
       lastGeometrySave = ctx.time;
     }
-    if (ctx.quit || g_terminate) running = false;
+    if (ui::frameEndsLoop(true, ctx.quit, ui::terminationRequested())) running = false;
     lastFrameTime = now;
     prevMouseX = ctx.in.mouseX;
     prevMouseY = ctx.in.mouseY;

@@ -6,5 +6,6 @@ target_sources(ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/events.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pacing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/termination.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_geometry.cpp)
 target_link_libraries(ui PUBLIC PkgConfig::SDL2 PkgConfig::CAIRO)

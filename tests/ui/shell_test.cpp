@@ -2,6 +2,8 @@
 // event mapping, window placement and tracking, frame pacing, and the overlay composited on
 // SDL's software renderer over an in-memory surface.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "ui/overlay.h"
 #include "ui/pacing.h"
 #include "ui/startup.h"
+#include "ui/termination.h"
 #include "ui/window_geometry.h"
 
 namespace {
@@ -308,6 +311,50 @@ TEST(Pacing, SleepTakesAboutTheTime) {
   EXPECT_LT(s, 0.5);
   ui::sleepSeconds(-1);
   ui::sleepSeconds(0);
+}
+
+// ---- Termination --------------------------------------------------------------------------------
+
+// Runs in a death-test child: the first signal only sets the flag (the child goes on and
+// reports it), the second ends the process with 128 + its number.
+[[noreturn]] void signalTwice(int first, int second) {
+  ui::installTerminationHandlers();
+  if (ui::terminationRequested()) _exit(1);
+  raise(first);
+  if (!ui::terminationRequested()) _exit(2);
+  raise(second);
+  _exit(3);  // not reached when the second signal ends the process
+}
+
+[[noreturn]] void signalOnce(int sig) {
+  ui::installTerminationHandlers();
+  raise(sig);
+  _exit(ui::terminationRequested() ? 7 : 1);
+}
+
+// The fault this guards: the second signal used to close the sound device inside the handler.
+TEST(TerminationDeathTest, FirstSignalSetsTheFlagSecondEndsWith128PlusSignal) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(signalOnce(SIGTERM), ::testing::ExitedWithCode(7), "");
+  EXPECT_EXIT(signalOnce(SIGINT), ::testing::ExitedWithCode(7), "");
+  EXPECT_EXIT(signalOnce(SIGHUP), ::testing::ExitedWithCode(7), "");
+  EXPECT_EXIT(signalTwice(SIGTERM, SIGTERM), ::testing::ExitedWithCode(143), "");
+  EXPECT_EXIT(signalTwice(SIGTERM, SIGINT), ::testing::ExitedWithCode(130), "");
+  EXPECT_EXIT(signalTwice(SIGINT, SIGHUP), ::testing::ExitedWithCode(129), "");
+}
+
+// The fault this guards: a frame skipped for an output without size never looked at the
+// termination flag, so a SIGTERM to a window without size was lost until it had one again.
+TEST(Termination, SkippedFramesStillHonourATerminationRequest) {
+  const struct {
+    bool drawn, quit, terminate, ends;
+  } cases[] = {
+      {true, false, false, false},  {true, true, false, true},  {true, false, true, true},
+      {false, false, true, true},   {false, false, false, false}, {false, true, false, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ui::frameEndsLoop(c.drawn, c.quit, c.terminate), c.ends)
+        << c.drawn << c.quit << c.terminate;
 }
 
 // ---- Overlay ------------------------------------------------------------------------------------

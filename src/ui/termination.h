@@ -1,0 +1,19 @@
+#pragma once
+// Termination requests: SIGTERM, SIGINT and SIGHUP. The first one only sets a flag that the
+// frame loop reads once per frame, so the program saves and shuts down normally; any later one
+// ends the process at once with 128 + the signal number, without saving. The handler does
+// nothing else: closing the sound device, locking or freeing is not safe inside a handler, and
+// the kernel closes the device with the process anyway.
+namespace ui {
+
+void installTerminationHandlers();  // for SIGTERM, SIGINT and SIGHUP, in this order
+bool terminationRequested();        // a first termination signal has arrived
+
+// Whether the loop ends after this frame. A drawn frame ends on the screen's quit or a
+// termination request; a frame skipped for an output without size runs no screen (so quit
+// cannot have changed) but still honours a termination request, which is never lost.
+bool frameEndsLoop(bool drawn, bool quit, bool terminate);
+
+}  // namespace ui
+
+extern "C" void onTerminationSignal(int sig);  // the handler itself (async-signal-safe)
