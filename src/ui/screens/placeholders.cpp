@@ -45,9 +45,6 @@ std::unique_ptr<Screen> placeholder(const char* name) {
 std::unique_ptr<Screen> makeSplashScreen() { return placeholder("Splash"); }
 std::unique_ptr<Screen> makeMenuScreen() { return placeholder("Menu"); }
 std::unique_ptr<Screen> makeLevelSelectScreen() { return placeholder("LevelSelect"); }
-std::unique_ptr<Screen> makePlayingScreen(const std::string& imageId, int rows, int cols) {
-  return placeholder(("Playing " + imageId + " " + std::to_string(rows) + "x" + std::to_string(cols)).c_str());
-}
 std::unique_ptr<Screen> makeSolvedScreen(const std::string& imageId, int rows, int cols,
                                          long long elapsedMs) {
   return placeholder(("Solved " + imageId + " " + std::to_string(rows) + "x" + std::to_string(cols) +

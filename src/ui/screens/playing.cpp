@@ -1,0 +1,132 @@
+// The playing screen: the factory and the order of one frame. The steps themselves live in
+// the files of their jobs: playing_board.cpp (board, pieces, header, hint, solve effects),
+// playing_input.cpp (board input), playing_tray.cpp (tray strips), playing_save.cpp (first
+// frame, play time, saving, dialogs, solve).
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "store/storage.h"
+#include "ui/app.h"
+#include "ui/gpu.h"
+#include "ui/images.h"
+#include "ui/screens/playing_screen.h"
+#include "ui/widgets.h"
+
+namespace ui {
+namespace playing {
+
+double headerHeight(bool showSecondRow) { return showSecondRow ? kHeaderH2 : kHeaderH; }
+
+bool isPortrait(double w, double h) { return h > w; }
+
+bool gridVisible(const store::OptColor& bgColor) {
+  if (!bgColor.set) return true;
+  const double r = (bgColor.rgb >> 16) & 0xFF, g = (bgColor.rgb >> 8) & 0xFF, b = bgColor.rgb & 0xFF;
+  return (299 * r + 587 * g + 114 * b) / 1000 <= 220;
+}
+
+PlayingScreen::PlayingScreen(const std::string& id, int rows, int cols)
+    : puzzle(id, rows, cols), imageId(id) {}
+
+bool PlayingScreen::solved() const {
+  const int n = puzzle.rows * puzzle.cols;
+  return n > 0 && puzzle.placedCount() == n;
+}
+
+void PlayingScreen::update(Ctx& ctx) {
+  if (leaving) return;  // the menu or the solved screen is built at the start of the next frame
+  store::Settings& s = store::settings();
+
+  // 1. A level that does not exist: forget its save and go back to the menu.
+  const core::Level* level = core::levelById(imageId);
+  if (!level) {
+    store::clearPuzzle();
+    GameState menu;
+    menu.screen = Menu;
+    Game::instance().resetTo(menu);
+    leaving = true;
+    return;
+  }
+
+  // 2.-3. Layout for this window; a turn of the window opens both strips again.
+  puzzle.layout(ctx.w, ctx.h, headerHeight(s.showSecondRow), s.boardLayout, kTrayDepth);
+  const bool portrait = isPortrait(ctx.w, ctx.h);
+  if (lastPortrait != -1 && lastPortrait != static_cast<int>(portrait))
+    stripCollapsed[0] = stripCollapsed[1] = false;
+  lastPortrait = portrait ? 1 : 0;
+  const double hH = headerHeight(s.showSecondRow);
+  const bool scrollTray = s.boardLayout == store::BoardLayout::ScrollTray;
+  // The strips of this frame, for the input as for the drawing.
+  auto placeStrips = [&] {
+    strip0Rect = scrollTray && !stripCollapsed[0] ? stripRect(0, portrait, ctx.w, ctx.h, hH) : Rect{};
+    strip1Rect = scrollTray && !stripCollapsed[1] ? stripRect(1, portrait, ctx.w, ctx.h, hH) : Rect{};
+  };
+  placeStrips();
+
+  // 4. First frame: demo placement, resume, rotations, tray.
+  if (!started) firstFrame(ctx, s);
+
+  // 5. Solved test, play time and input. A solve sequence ends when the puzzle stops being
+  // solved (a restart during it), so an unsolved puzzle is never handed to the solved screen.
+  solvedAtStart = solved();
+  if (solveTime >= 0 && !solvedAtStart) solveTime = -1;
+  if (solvedAtStart || dialog != 0) {
+    lastTime = ctx.time;
+  } else {
+    puzzle.elapsedMs += playTimeStep(ctx.time - lastTime, &timeCarryMs);
+    lastTime = ctx.time;
+    handleInput(ctx, s);
+    if (leaving) return;
+  }
+  placeStrips();  // a handle press may just have collapsed or opened one
+
+  {
+    // While a confirmation is open the page is drawn but inert.
+    InertScope inert(ctx, dialog != 0);
+    drawBoardFrame(s);  // 6.
+    // 7. The picture pieces are cut from, at most twice the board's size.
+    const double k = std::min(zoom, 2.0) * gpuScale();
+    cairo_surface_t* picture = boardImage(imageId, static_cast<int>(std::lround(k * puzzle.boardW)),
+                                          static_cast<int>(std::lround(k * puzzle.boardH)));
+    drawPieces(s, picture);                  // 8.
+    drawSolveFade(picture);                  // 9.
+    if (scrollTray) drawStrips(ctx, s, picture);  // 10.
+    if (!drawHeader(ctx, s, *level)) return;      // 11.
+    drawRotateHint(ctx, s);                  // 12.
+    clock = ctx.time;                        // 13.
+    drawSolveGlow(ctx);                      // 14.
+  }
+  if (dialog != 0) runDialog(ctx, s);  // 15.
+
+  // 16. The first solved frame: sound, record, clear.
+  if (solvedAtStart && solveTime < 0 && solved()) startSolve(ctx.time);
+
+  // 17. Hand-over to the solved screen.
+  if (solveTime >= 0 && ctx.time - solveTime > kSolvedHandOver) {
+    GameState next;
+    next.screen = Solved;
+    next.imageId = imageId;
+    next.rows = puzzle.rows;
+    next.cols = puzzle.cols;
+    next.elapsedMs = puzzle.elapsedMs;
+    Game::instance().replace(next);
+    leaving = true;
+    return;
+  }
+
+  // 18. Autosave: at most every 0.4 s while there are unsaved moves; a failed write keeps
+  // them unsaved, so the next interval tries again.
+  if (dirty && ctx.time - lastSave > kAutosaveInterval && !solvedAtStart) {
+    save(ctx.w > ctx.h);
+    lastSave = ctx.time;
+  }
+}
+
+}  // namespace playing
+
+std::unique_ptr<Screen> makePlayingScreen(const std::string& imageId, int rows, int cols) {
+  return std::make_unique<playing::PlayingScreen>(imageId, rows, cols);
+}
+
+}  // namespace ui

@@ -1,0 +1,198 @@
+// Board input of the playing screen: zoom and pan of the board view, the keys, right-click
+// rotation, and picking, dragging and dropping a piece with its sounds. Runs before anything
+// is drawn, so a dragged piece is drawn where the pointer is in this very frame.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio.h"
+#include "ui/screens/playing_screen.h"
+
+namespace ui::playing {
+namespace {
+
+bool inside(const Rect& r, double x, double y) {
+  return r.w > 0 && r.h > 0 && x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+}
+
+}  // namespace
+
+bool PlayingScreen::overTray(double x, double y) const {
+  return inside(strip0Rect, x, y) || inside(strip1Rect, x, y);
+}
+
+void PlayingScreen::setZoom(Ctx& ctx, double z) {
+  const double next = std::clamp(z, kMinZoom, kMaxZoom);
+  const bool changed = std::fabs(next - zoom) >= 1e-6;
+  zoom = next;
+  if (!changed) return;
+  if (next <= kZoomedAbove) {
+    panX = panY = 0;
+    return;
+  }
+  panX = ctx.w / 2 - (puzzle.boardX + puzzle.boardW / 2) * next;
+  panY = ctx.h / 2 - (puzzle.boardY + puzzle.boardH / 2) * next;
+}
+
+void PlayingScreen::clampPan(Ctx& ctx) {
+  // At least 80 px of the board stay inside the window on every side; where the two limits
+  // cross, the lower one wins.
+  auto clampAxis = [](double pan, double lo, double hi) {
+    if (pan < lo) return lo;
+    if (pan > hi) return hi;
+    return pan;
+  };
+  const double x = clampAxis(panX, kPanKeep - (puzzle.boardX + puzzle.boardW) * zoom,
+                             ctx.w - kPanKeep - puzzle.boardX * zoom);
+  const double y = clampAxis(panY, kPanKeep - (puzzle.boardY + puzzle.boardH) * zoom,
+                             ctx.h - kPanKeep - puzzle.boardY * zoom);
+  if (std::fabs(x - panX) > 0.01) velX = 0;
+  if (std::fabs(y - panY) > 0.01) velY = 0;
+  panX = x;
+  panY = y;
+}
+
+void PlayingScreen::handleInput(Ctx& ctx, store::Settings& s) {
+  Input& in = ctx.in;
+  const double mx = in.mouseX, my = in.mouseY;
+  const double hH = headerHeight(s.showSecondRow);
+  const bool zoomOn = s.boardZoomMode != store::BoardZoomMode::Off;
+
+  // 1. A collapse handle takes the press before anything else sees it.
+  if (s.boardLayout == store::BoardLayout::ScrollTray && pressHandle(ctx, s)) return;
+  const bool trayUnder = overTray(mx, my);
+  // Space pans while it is held, whether or not this frame brought a key event.
+  spaceKey = in.spaceHeld;
+
+  // 2. Wheel zoom about the pointer, double click to zoom in or out.
+  if (zoomOn && !trayUnder) {
+    if (in.wheel != 0) {
+      const double factor = in.wheel > 0 ? kWheelZoom : 1 / kWheelZoom;
+      const double next = std::clamp(zoom * factor, kMinZoom, kMaxZoom);
+      panX = mx - (mx - panX) * next / zoom;
+      panY = my - (my - panY) * next / zoom;
+      zoom = next;
+    }
+    if (in.doubleClicked && my > hH && !puzzle.hitTest(boardX(mx), boardY(my))) {
+      if (zoom > kZoomedAbove) {
+        zoom = 1;
+        panX = panY = 0;
+      } else {
+        zoom = 2;
+        panX = -mx;
+        panY = -my;
+      }
+      held = nullptr;
+      dragging = false;
+    }
+  }
+
+  // 3.-5. Pan of the zoomed board, with inertia and the clamp.
+  if (zoomOn && zoom > kZoomedAbove) {
+    const core::Piece* hit = puzzle.hitTest(boardX(mx), boardY(my));
+    if (in.pressed && !trayUnder && !hit && !in.middleDown && !spaceKey) panning = true;
+    const bool step = (in.mouseDown && (panning || in.middleDown || spaceKey)) ||
+                      (!in.mouseDown && in.middleDown);
+    if (step) {
+      panX += in.dx;
+      panY += in.dy;
+      if (ctx.dt > 0) {
+        velX = 0.7 * velX + 0.3 * in.dx / ctx.dt;
+        velY = 0.7 * velY + 0.3 * in.dy / ctx.dt;
+      }
+    }
+    if (!in.mouseDown) panning = false;
+    if (!step && (std::fabs(velX) > 1 || std::fabs(velY) > 1)) {
+      panX += velX * ctx.dt;
+      panY += velY * ctx.dt;
+      const double decay = std::exp(-6 * ctx.dt);
+      velX *= decay;
+      velY *= decay;
+      if (std::fabs(velX) < 20) velX = 0;
+      if (std::fabs(velY) < 20) velY = 0;
+    }
+    if (in.pressed) velX = velY = 0;
+    clampPan(ctx);
+  } else {
+    panning = false;
+    velX = velY = 0;
+    if (zoom <= kZoomedAbove)
+      panX = panY = 0;
+    else
+      clampPan(ctx);  // zoomed by keys with the zoom mode off
+  }
+
+  // 6. Keys, in the order they came.
+  for (int key : in.keys) {
+    if (key == kKeySpace) {
+      spaceKey = true;
+    } else if (key == kKeyEscape) {
+      leaveToMenu(ctx);
+      return;
+    } else if (key == kKeyZ && in.ctrl) {
+      if (puzzle.undo()) {
+        audio::play(audio::Sfx::Click);
+        dirty = true;
+      }
+    } else if (key == kKeyPlus || key == kKeyEquals) {
+      setZoom(ctx, zoom + kZoomStep);
+    } else if (key == kKeyMinus) {
+      setZoom(ctx, zoom - kZoomStep);
+    } else if (key == kKeyZero) {
+      zoom = 1;
+      panX = panY = 0;
+    }
+  }
+
+  // 7. Right click turns the loose piece under the pointer (the strips turn their own).
+  if (in.rightClicked && s.rotationMode != store::RotationMode::Off && !trayUnder) {
+    core::Piece* p = puzzle.hitTest(boardX(mx), boardY(my));
+    if (p && !p->placed) {
+      puzzle.rotate(*p, s.rotationMode);
+      audio::play(audio::Sfx::Click);
+      dirty = true;
+    }
+  }
+
+  // 8. A press recorded on a strip in an earlier frame.
+  if (stripPressIndex >= 0) trayGesture(ctx, s);
+
+  // 9. Pick: any board piece, placed or not; it stays in place until the drag starts.
+  if (in.pressed && !trayUnder && !in.middleDown && !spaceKey && !panning) {
+    if (core::Piece* p = puzzle.hitTest(boardX(mx), boardY(my))) {
+      held = p;
+      dragging = false;
+      grabX = boardX(mx) - p->x;
+      grabY = boardY(my) - p->y;
+    }
+  }
+
+  // 10. The held piece follows the pointer, starts its drag past 4 screen pixels, and drops.
+  if (!held) return;
+  core::Piece& p = *held;
+  const double bx = boardX(mx), by = boardY(my);
+  if (in.mouseDown) {
+    if (!dragging && std::fabs(in.dx) + std::fabs(in.dy) > 0 &&
+        std::hypot(bx - (p.x + grabX), by - (p.y + grabY)) > kDragStartPx / zoom) {
+      dragging = true;
+      audio::play(audio::Sfx::Pickup);
+      p.placed = false;
+      puzzle.bringToFront(p);
+    }
+    if (dragging) {
+      p.inTray = false;
+      p.x = bx - grabX;
+      p.y = by - grabY;
+    }
+    return;
+  }
+  if (dragging) {
+    audio::play(puzzle.drop(p, s.boardLayout) ? audio::Sfx::Snap : audio::Sfx::Drop);
+    dirty = true;
+    // The release ends the drag; it is no click for whatever button lies under the drop.
+    ctx.clickTaken = true;
+  }
+  held = nullptr;
+  dragging = false;
+}
+
+}  // namespace ui::playing

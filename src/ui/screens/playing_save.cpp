@@ -1,0 +1,119 @@
+// The life of one game on the playing screen: the first frame (demo placement and resume),
+// the play time, saving, the reshuffle and restart confirmations and the start of a solve.
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "i18n/i18n.h"
+#include "platform/audio.h"
+#include "store/storage.h"
+#include "ui/screens/playing_screen.h"
+#include "ui/widgets.h"
+
+namespace ui::playing {
+
+int64_t playTimeStep(double seconds, double* carryMs) {
+  // A clock that stood still or went back adds nothing; a long gap (drawing suspended) counts.
+  if (!(seconds > 0)) return 0;
+  double total = *carryMs + seconds * 1000.0;
+  // The tiny tolerance keeps a sum such as 16.666… + 16.666… + 16.666… from landing just
+  // below a whole millisecond because of rounding in the last bit.
+  const double whole = std::floor(total + 1e-7);
+  *carryMs = total - whole;
+  return static_cast<int64_t>(whole);
+}
+
+int demoPercent(const char* value) {
+  if (!value) return 0;
+  errno = 0;
+  char* end = nullptr;
+  const long p = std::strtol(value, &end, 10);
+  if (end == value || errno == ERANGE) return p > 0 && errno == ERANGE ? 100 : 0;
+  if (p <= 0) return 0;
+  return p > 99 ? 100 : static_cast<int>(p);
+}
+
+void PlayingScreen::firstFrame(Ctx& ctx, store::Settings& s) {
+  started = true;
+  // Demo placement: the first pieces in row-major order are snapped into place, before any
+  // saved state is applied.
+  if (const char* demo = std::getenv("MERVATIL_DEMO")) {
+    const int count = puzzle.rows * puzzle.cols * demoPercent(demo) / 100;
+    for (int i = 0; i < count && i < static_cast<int>(puzzle.pieces.size()); ++i) {
+      core::Piece& p = puzzle.pieces[i];
+      puzzle.targetOf(p, &p.x, &p.y);
+      p.rotation = 0;
+      p.inTray = false;
+      puzzle.drop(p, s.boardLayout);
+    }
+  }
+  const store::SavedPuzzle& saved = store::currentPuzzle();
+  const bool resumed = puzzle.restore(saved, ctx.w > ctx.h);
+  // A fresh game draws its start rotations; a resumed one keeps its own unless the rotation
+  // setting changed since it was saved.
+  if (!resumed || saved.rotationMode != s.rotationMode) puzzle.applyRotationMode(s.rotationMode);
+  if (s.boardLayout == store::BoardLayout::ScrollTray) puzzle.fillTray();
+  lastTime = ctx.time;
+}
+
+bool PlayingScreen::save(bool landscape) {
+  savedLandscape = landscape;
+  store::SavedPuzzle sp = puzzle.snapshot(landscape);
+  sp.rotationMode = store::settings().rotationMode;
+  if (!store::savePuzzle(sp)) return false;  // still unsaved: the next autosave tries again
+  dirty = false;
+  return true;
+}
+
+PlayingScreen::~PlayingScreen() {
+  // No frame context here: the orientation of the last save stands in for the window's.
+  if (dirty && !solved()) save(savedLandscape);
+}
+
+void PlayingScreen::leaveToMenu(Ctx& ctx) {
+  if (dirty && !solved()) save(ctx.w > ctx.h);
+  GameState menu;
+  menu.screen = Menu;
+  Game::instance().resetTo(menu);
+  leaving = true;
+}
+
+void PlayingScreen::startSolve(double now) {
+  solveTime = now;
+  audio::play(audio::Sfx::Success);
+  store::recordSolve(imageId, puzzle.rows, puzzle.cols, puzzle.elapsedMs);
+  store::clearPuzzle();
+  dirty = false;
+}
+
+void PlayingScreen::runDialog(Ctx& ctx, store::Settings& s) {
+  const bool reshuffle = dialog == 1;
+  const int r = confirmDialog(
+      ctx, i18n::tr(reshuffle ? "playing.confirmShuffleTitle" : "playing.confirmRestartTitle"),
+      i18n::tr(reshuffle ? "playing.confirmShuffleMessage" : "playing.confirmRestartMessage"),
+      i18n::tr("common.ok"), i18n::tr("common.cancel"));
+  if (r == 1 && reshuffle) {
+    puzzle.scatter(7);
+    puzzle.applyRotationMode(s.rotationMode);
+    if (s.boardLayout == store::BoardLayout::ScrollTray) puzzle.fillTray();
+    dirty = true;
+  } else if (r == 1) {
+    // A solve that was seen but not yet recorded is recorded as it stood; the restarted
+    // puzzle itself ends any solve sequence, so it never reaches the solved screen.
+    if (solved() && solveTime < 0) startSolve(ctx.time);
+    solveTime = -1;
+    puzzle.restart();
+    puzzle.applyRotationMode(s.rotationMode);
+    store::clearPuzzle();
+    timeCarryMs = 0;
+    held = nullptr;
+    dragging = false;
+    stripPressPiece = nullptr;
+    stripPressIndex = -1;
+    stripGesture = 0;
+    dirty = true;
+  }
+  if (r != 0) dialog = 0;
+}
+
+}  // namespace ui::playing

@@ -1,0 +1,158 @@
+#pragma once
+// The playing screen's own record and its helpers, shared by the screen's source files and its
+// tests; the rest of the program reaches the screen only through ui::makePlayingScreen.
+//
+// One frame is PlayingScreen::update(ctx): everything it reads about the outside world comes
+// from ctx (window size, input, ctx.time) and from the store, so a test drives the screen with
+// hand-built frames and a clock of its own, without a window.
+//
+// Nothing here fails: a missing level sends the player back to the menu, a missing texture or
+// picture is skipped for the frame, and a save the store could not write is tried again.
+#include <cairo.h>
+
+#include <cstdint>
+#include <string>
+
+#include "core/levels.h"
+#include "core/puzzle.h"
+#include "store/storage.h"
+#include "ui/app.h"
+
+namespace ui::playing {
+
+// ---- Numbers of the screen --------------------------------------------------------------------
+
+constexpr double kHeaderH = 56;        // header without its second row
+constexpr double kHeaderH2 = 96;       // header with the undo, reshuffle and restart row
+constexpr double kTrayDepth = 112;     // thickness of a tray strip (also given to the layout)
+constexpr double kStripMargin = 8;     // strip distance from the window edges
+constexpr double kTrayCell = 96;       // thumbnail box
+constexpr double kTrayPitch = 104;     // cell plus gap
+constexpr double kTrayInset = 4;       // before the first cell on the strip's long side
+constexpr double kDragStartPx = 4;     // screen pixels from the grab point before a drag starts
+constexpr double kTrayGesturePx = 12;  // pointer travel that decides a tray press
+constexpr double kMinZoom = 1, kMaxZoom = 4, kZoomStep = 0.25, kWheelZoom = 1.15;
+constexpr double kZoomedAbove = 1.001;  // at or below this the view counts as unzoomed
+constexpr double kPanKeep = 80;         // board pixels kept inside the window by the pan clamp
+constexpr double kAutosaveInterval = 0.4;  // seconds between two autosaves at most
+constexpr double kSolvedHandOver = 2.5;    // seconds from the solve to the solved screen
+constexpr uint32_t kAccent = 0xF5A623;
+
+// SDL key codes the screen reacts to (plain values, so the screen needs no SDL header).
+constexpr int kKeySpace = 32, kKeyEscape = 27, kKeyZ = 'z', kKeyPlus = '+', kKeyEquals = '=',
+              kKeyMinus = '-', kKeyZero = '0';
+
+// ---- Pure helpers -----------------------------------------------------------------------------
+
+double headerHeight(bool showSecondRow);  // 96 with the second row, else 56
+bool isPortrait(double w, double h);      // h > w; a square window is landscape
+
+// Tray strip `index` (0 or 1) of an expanded strip in a w x h window under a header of height
+// headerH: under the header and at the bottom in portrait, left and right in landscape.
+Rect stripRect(int index, bool portrait, double w, double h, double headerH);
+// The collapse handle of strip `index`, expanded or collapsed.
+Rect handleRect(int index, bool collapsed, bool portrait, double w, double h, double headerH);
+// Direction of that handle's triangle: 0 up, 1 right, 2 down, 3 left.
+int handleDirection(int index, bool collapsed, bool portrait);
+
+// Play time: adds the frame step of `seconds` to the running count and returns the whole
+// milliseconds to add now; the fraction stays in *carryMs for the next frame, so the count
+// follows the clock at any frame rate.
+int64_t playTimeStep(double seconds, double* carryMs);
+
+// "MERVATIL_DEMO" read as a whole percentage: unreadable or absent gives 0, above 99 gives 100.
+int demoPercent(const char* value);
+
+// The grid is shown unless a background colour lighter than luminance 220 is set.
+bool gridVisible(const store::OptColor& bgColor);
+
+// ---- The screen -------------------------------------------------------------------------------
+
+// The data the board frame texture is painted from (see paintBoard).
+struct BoardFrameData {
+  double W = 0, H = 0;  // the board plus 2 px on every side
+  int32_t rows = 0, cols = 0;
+  double cellW = 0, cellH = 0;
+  uint32_t accent = kAccent;
+  bool drawGrid = true;
+  uint32_t gridColor = kAccent;
+  double gridAlpha = 0.09;
+};
+
+// The data the full picture of the solve is painted from (see paintOverlay).
+struct OverlayData {
+  cairo_surface_t* picture = nullptr;  // borrowed board picture
+  double boardW = 0, boardH = 0;
+};
+
+void paintBoard(cairo_t* cr, void* user);    // PaintFn of the board frame texture
+void paintOverlay(cairo_t* cr, void* user);  // PaintFn of the finished picture
+
+class PlayingScreen : public Screen {
+ public:
+  PlayingScreen(const std::string& imageId, int rows, int cols);
+  ~PlayingScreen() override;  // writes unsaved moves of an unsolved puzzle
+  void update(Ctx& ctx) override;
+
+  // --- steps of one frame (each in the file of its job) ---
+  void firstFrame(Ctx& ctx, store::Settings& s);                  // demo, restore, rotations, tray
+  void handleInput(Ctx& ctx, store::Settings& s);                 // board input
+  void trayGesture(Ctx& ctx, store::Settings& s);                 // a press recorded on a strip
+  bool pressHandle(Ctx& ctx, const store::Settings& s);           // a press on a collapse handle
+  void drawBoardFrame(const store::Settings& s);
+  void drawPieces(const store::Settings& s, cairo_surface_t* picture);
+  void drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* picture);
+  void drawHandles(Ctx& ctx, const store::Settings& s);
+  bool drawHeader(Ctx& ctx, store::Settings& s, const core::Level& level);  // false: left the screen
+  void drawRotateHint(Ctx& ctx, const store::Settings& s);
+  void drawSolveFade(cairo_surface_t* picture);
+  void drawSolveGlow(Ctx& ctx);
+  void runDialog(Ctx& ctx, store::Settings& s);
+  void startSolve(double now);  // success sound, the solve recorded, the save cleared
+  bool save(bool landscape);  // snapshot to the store; false (and still dirty) when not written
+  void leaveToMenu(Ctx& ctx);  // saves unsaved moves, then back to the menu
+
+  // --- queries ---
+  bool solved() const;  // every piece placed (a grid of at least one piece)
+  double boardX(double sx) const { return (sx - panX) / zoom; }  // screen to board point
+  double boardY(double sy) const { return (sy - panY) / zoom; }
+  bool overTray(double x, double y) const;
+  void setZoom(Ctx& ctx, double z);  // a zoom button or key: clamped, recentred when changed
+  void clampPan(Ctx& ctx);
+
+  // --- the record ---
+  core::Puzzle puzzle;
+  std::string imageId;
+  bool started = false;
+  bool dirty = false;
+  bool savedLandscape = true;
+  double lastTime = 0;
+  double lastSave = 0;
+  double clock = 0;
+  double solveTime = -1;
+  double hintStart = -1;
+  int32_t dialog = 0;  // 0 none, 1 reshuffle, 2 restart
+  core::Piece* held = nullptr;
+  bool dragging = false;
+  bool spaceKey = false;  // Space is held (or went down) in this frame
+  bool panning = false;
+  double grabX = 0, grabY = 0;
+  double zoom = 1;
+  double panX = 0, panY = 0;
+  double velX = 0, velY = 0;
+  double stripScroll[2] = {0, 0};
+  double stripVel[2] = {0, 0};
+  core::Piece* stripPressPiece = nullptr;
+  int32_t stripPressIndex = -1;
+  double pressX = 0, pressY = 0;
+  int32_t stripGesture = 0;  // 0 undecided, 1 scrolling the strip, 2 dragging a piece out
+  Rect strip0Rect, strip1Rect;
+  bool stripCollapsed[2] = {false, false};
+  int32_t lastPortrait = -1;
+  double zoomClusterX = 1e9;
+  double timeCarryMs = 0;       // fraction of a millisecond not yet added to the play time
+  bool solvedAtStart = false;   // the puzzle was solved when this frame began
+  bool leaving = false;         // a navigation was asked for: nothing more happens here
+};
+
+}  // namespace ui::playing

@@ -1,0 +1,251 @@
+// The two tray strips of the ScrollTray layout: their geometry, thumbnails, scrolling by
+// wheel, drag and inertia, the scroll bars, the collapse handles, and the gesture that takes a
+// piece out of a strip (drag across the strip, or tap).
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio.h"
+#include "ui/draw.h"
+#include "ui/gpu.h"
+#include "ui/piece.h"
+#include "ui/screens/playing_screen.h"
+#include "ui/widgets.h"
+
+namespace ui::playing {
+namespace {
+
+constexpr uint32_t kPanel = 0x182033, kBorder = 0x2A3350, kMuted = 0x8892A6, kDarkest = 0x0E1320;
+
+bool inside(const Rect& r, double x, double y) {
+  return r.w > 0 && r.h > 0 && x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+}
+
+}  // namespace
+
+Rect stripRect(int index, bool portrait, double w, double h, double headerH) {
+  const double d = kTrayDepth, m = kStripMargin;
+  if (portrait)
+    return index == 0 ? Rect{m, headerH, w - 2 * m, d} : Rect{m, h - d - m, w - 2 * m, d};
+  return index == 0 ? Rect{m, headerH, d, h - headerH - 2 * m}
+                    : Rect{w - d - m, headerH, d, h - headerH - 2 * m};
+}
+
+Rect handleRect(int index, bool collapsed, bool portrait, double w, double h, double headerH) {
+  if (portrait) {
+    const double x = kStripMargin + (w - 2 * kStripMargin) / 2 - 23;
+    double y;
+    if (index == 0)
+      y = collapsed ? headerH : headerH + kTrayDepth - 20;
+    else
+      y = collapsed ? h - 28 : h - kTrayDepth - kStripMargin;
+    return Rect{x, y, 46, 20};
+  }
+  const double y = headerH + (h - headerH - 2 * kStripMargin) / 2 - 23;
+  double x;
+  if (index == 0)
+    x = collapsed ? kStripMargin : kStripMargin + kTrayDepth - 20;
+  else
+    x = collapsed ? w - 28 : w - kTrayDepth - kStripMargin;
+  return Rect{x, y, 20, 46};
+}
+
+int handleDirection(int index, bool collapsed, bool portrait) {
+  // An open strip's handle points towards the window edge it folds into; a folded one back.
+  if (portrait) return (index == 0) != collapsed ? 0 : 2;
+  return (index == 0) != collapsed ? 3 : 1;
+}
+
+bool PlayingScreen::pressHandle(Ctx& ctx, const store::Settings& s) {
+  if (!ctx.in.pressed) return false;
+  const bool portrait = isPortrait(ctx.w, ctx.h);
+  const double hH = headerHeight(s.showSecondRow);
+  for (int i = 0; i < 2; ++i) {
+    if (!inside(handleRect(i, stripCollapsed[i], portrait, ctx.w, ctx.h, hH), ctx.in.mouseX, ctx.in.mouseY))
+      continue;
+    stripCollapsed[i] = !stripCollapsed[i];
+    audio::play(audio::Sfx::Click);
+    ctx.in.pressed = false;  // nothing drawn later in this frame sees the press
+    return true;
+  }
+  return false;
+}
+
+void PlayingScreen::drawHandles(Ctx& ctx, const store::Settings& s) {
+  const bool portrait = isPortrait(ctx.w, ctx.h);
+  const double hH = headerHeight(s.showSecondRow);
+  for (int i = 0; i < 2; ++i) {
+    const Rect r = handleRect(i, stripCollapsed[i], portrait, ctx.w, ctx.h, hH);
+    const bool hover = ctx.hover(r);
+    fillRoundedRect(ctx.cr, r, 6, kPanel, hover ? 1.0 : 0.92);
+    strokeRoundedRect(ctx.cr, r, 6, 1, kBorder, 0.9);
+    drawTriangleIcon(ctx.cr, r.x + r.w / 2, r.y + r.h / 2, 11, handleDirection(i, stripCollapsed[i], portrait),
+                     hover ? kAccent : kMuted, 1.0);
+  }
+}
+
+void PlayingScreen::drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* picture) {
+  const Input& in = ctx.in;
+  const double mx = in.mouseX, my = in.mouseY;
+  const bool portrait = isPortrait(ctx.w, ctx.h);
+  const bool live = dialog == 0 && !ctx.locked;  // under a confirmation the strips only coast
+  const uint32_t trayBg = s.trayBgColor.set ? s.trayBgColor.rgb : kDarkest;
+  const uint32_t trayBorder = s.trayBorderColor.set ? s.trayBorderColor.rgb : kBorder;
+  const bool square = s.rotationMode != store::RotationMode::Off;
+
+  const std::vector<core::Piece*> trays = puzzle.trayPieces();
+  const int n = static_cast<int>(trays.size());
+  const int split = (n + 1) / 2;
+
+  for (int i = 0; i < 2; ++i) {
+    const Rect rect = i == 0 ? strip0Rect : strip1Rect;
+    if (rect.w <= 0 || rect.h <= 0) continue;  // collapsed
+    if (live && in.pressed && !stripPressPiece && inside(rect, mx, my)) {
+      stripGesture = 1;
+      pressX = mx;
+      pressY = my;
+      stripPressIndex = i;
+      stripVel[i] = 0;
+    }
+    gpuFillRect(rect.x, rect.y, rect.w, rect.h, trayBg, 0.88);
+    gpuStrokeRect(rect.x, rect.y, rect.w, rect.h, trayBorder, 1.0);
+
+    const int first = i == 0 ? 0 : split;
+    const int count = i == 0 ? split : n - split;
+    if (count < 1) continue;
+    const double mainLen = portrait ? rect.w : rect.h, crossLen = portrait ? rect.h : rect.w;
+    const double mainStart = portrait ? rect.x : rect.y, crossStart = portrait ? rect.y : rect.x;
+    const int across = std::max(1, static_cast<int>(crossLen / kTrayPitch));
+    const int visible = std::max(1, static_cast<int>(mainLen / kTrayPitch));
+    const int lines = (count + across - 1) / across;
+    const double maxScroll = std::max(0.0, (lines - visible) * kTrayPitch);
+    double& scroll = stripScroll[i];
+    double& vel = stripVel[i];
+
+    if (live && in.wheel != 0 && inside(rect, mx, my)) {
+      scroll = std::clamp(scroll - in.wheel * kTrayPitch, 0.0, maxScroll);
+      vel = 0;
+    }
+    const bool dragScrolled = stripPressIndex == i && stripGesture == 1 && in.mouseDown;
+    if (!dragScrolled && std::fabs(vel) > 1) {
+      scroll += vel * ctx.dt;
+      vel *= std::exp(-6 * ctx.dt);
+      if (std::fabs(vel) < 20) vel = 0;
+      if (scroll <= 0 || scroll >= maxScroll) vel = 0;
+    }
+    scroll = std::clamp(scroll, 0.0, maxScroll);
+
+    gpuSetClip(rect.x + 1, rect.y + 1, rect.w - 2, rect.h - 2);
+    const double crossOffset =
+        crossStart + std::max(0.0, (crossLen - (across * kTrayPitch - (kTrayPitch - kTrayCell))) / 2);
+    for (int k = 0; k < count; ++k) {
+      core::Piece& piece = *trays[first + k];
+      const double cross = crossOffset + (k % across) * kTrayPitch;
+      const double along = mainStart + kTrayInset + (k / across) * kTrayPitch - scroll;
+      const double cx = portrait ? along : cross, cy = portrait ? cross : along;
+      // Only cells that touch the strip are drawn.
+      if (cx + kTrayCell < rect.x || cx > rect.x + rect.w || cy + kTrayCell < rect.y || cy > rect.y + rect.h)
+        continue;
+      double outW = 0, outH = 0;
+      SDL_Texture* tex = pieceThumbTexture(imageId, puzzle, piece, picture, static_cast<int>(kTrayCell),
+                                           square, &outW, &outH);
+      if (!tex) continue;
+      const Rect box{cx + (kTrayCell - outW) / 2, cy + (kTrayCell - outH) / 2, outW, outH};
+      if (piece.rotation == 0)
+        gpuBlit(tex, box.x, box.y, box.w, box.h, 1.0);
+      else
+        gpuBlitRotated(tex, box.x + box.w / 2, box.y + box.h / 2, box.w, box.h, piece.rotation, 1.0);
+      if (!live || !inside(box, mx, my) || !inside(rect, mx, my)) continue;
+      if (in.rightClicked && s.rotationMode != store::RotationMode::Off) {
+        puzzle.rotate(piece, s.rotationMode);
+        audio::play(audio::Sfx::Click);
+        dirty = true;
+      }
+      if (in.pressed) {
+        stripGesture = 0;
+        pressX = mx;
+        pressY = my;
+        stripPressPiece = &piece;
+        stripPressIndex = i;
+        vel = 0;
+      }
+    }
+    if (maxScroll > 0) {
+      const double track = mainLen - 8;
+      const double thumb = std::max(30.0, mainLen * track / std::max(lines * kTrayPitch, mainLen));
+      const double pos = scroll / maxScroll * (track - thumb);
+      Rect bar;
+      if (portrait)
+        bar = Rect{rect.x + 4 + pos, i == 0 ? rect.y + 4 : rect.y + rect.h - 8, thumb, 4};
+      else
+        bar = Rect{i == 0 ? rect.x + 4 : rect.x + rect.w - 8, rect.y + 4 + pos, 4, thumb};
+      fillRoundedRect(ctx.cr, bar, 2, kMuted, 0.5);
+    }
+    gpuClearClip();
+  }
+  drawHandles(ctx, s);
+}
+
+void PlayingScreen::trayGesture(Ctx& ctx, store::Settings& s) {
+  const Input& in = ctx.in;
+  const bool portrait = isPortrait(ctx.w, ctx.h);
+  const double ox = in.mouseX - pressX, oy = in.mouseY - pressY;
+  const double along = portrait ? ox : oy, across = portrait ? oy : ox;
+
+  auto endPress = [&] {
+    stripPressPiece = nullptr;
+    stripPressIndex = -1;
+    stripGesture = 0;
+  };
+  auto scrollStep = [&] {
+    const int i = stripPressIndex;
+    const double d = portrait ? in.dx : in.dy;
+    stripScroll[i] -= d;
+    if (ctx.dt > 0) stripVel[i] = 0.7 * stripVel[i] + 0.3 * (-d / ctx.dt);
+    if (stripScroll[i] < 0) {
+      stripScroll[i] = 0;
+      stripVel[i] = 0;
+    }
+  };
+  // The piece leaves the tray centred under the pointer and is dragged from there on.
+  auto takeOut = [&] {
+    core::Piece& p = *stripPressPiece;
+    const double bw = puzzle.cellW + 2 * puzzle.pad, bh = puzzle.cellH + 2 * puzzle.pad;
+    p.inTray = false;
+    p.x = boardX(in.mouseX) - bw / 2;
+    p.y = boardY(in.mouseY) - bh / 2;
+    puzzle.bringToFront(p);
+    held = &p;
+    dragging = true;
+    grabX = bw / 2;
+    grabY = bh / 2;
+    audio::play(audio::Sfx::Pickup);
+    dirty = true;
+    endPress();
+  };
+
+  if (in.mouseDown) {
+    if (stripGesture == 0) {
+      if (std::fabs(across) > kTrayGesturePx && std::fabs(across) > std::fabs(along)) {
+        stripGesture = 2;
+        if (stripPressPiece) takeOut();
+      } else if (std::fabs(along) > kTrayGesturePx) {
+        stripGesture = 1;
+        scrollStep();
+      }
+    } else if (stripGesture == 1) {
+      scrollStep();
+    }
+    return;
+  }
+  // Released: a tap takes the piece out and drops it at once (off the board it goes back).
+  if (stripGesture == 0 && stripPressPiece) {
+    core::Piece* p = stripPressPiece;
+    takeOut();
+    if (puzzle.drop(*p, s.boardLayout)) audio::play(audio::Sfx::Snap);
+    held = nullptr;
+    dragging = false;
+  }
+  endPress();
+}
+
+}  // namespace ui::playing
