@@ -156,6 +156,8 @@ def main():
     subsetter.subset(font)
 
     rename(font, version)
+    # keep the original's modification time, so that the same catalogues give the same file
+    font.recalcTimestamp = False
     font.save(out)
     cjk = sum(1 for cp in wanted if is_cjk(cp))
     print(f"  {os.path.basename(out)}: {len(wanted)} characters ({cjk} CJK), "
