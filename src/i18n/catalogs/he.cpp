@@ -35,7 +35,7 @@ const CatalogEntry kEntries_he[kEntryCount] = {
     {"gallery.title", "הישגים"},
     {"levels.inProgress", "בתהליך"},
     {"levels.locked", "נעול"},
-    {"levels.lockedMessage", "יש לפתור תחילה את שלב {{prev}} ברמת קושי אחת לפחות כדי לפתוח את שלב {{level}}."},
+    {"levels.lockedMessage", "יש לפתור את שלב {{prev}} ברמת קושי כלשהי כדי לפתוח את שלב {{level}}."},
     {"levels.lockedTitle", "השלב נעול"},
     {"levels.new", "חדש"},
     {"levels.solved", "נפתר"},
