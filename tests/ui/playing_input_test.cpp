@@ -1,0 +1,407 @@
+// Board input of the playing screen, driven frame by frame: drags that snap and that do not,
+// the 4-pixel drag start, rotation, undo, the stacking order shared by drawing and picking,
+// zoom by keys and wheel, the pan with Space held, and releases that are no clicks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "playing_support.h"
+#include "platform/audio.h"
+
+namespace {
+
+using ptest::boxH;
+using ptest::boxW;
+using ptest::sounds;
+using ui::playing::PlayingScreen;
+
+class BoardInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ptest::resetSounds();
+    store::Settings& s = store::settings();
+    s.boardLayout = store::BoardLayout::Scatter;
+    s.rotationMode = store::RotationMode::Off;
+    s.boardZoomMode = store::BoardZoomMode::AutoOnPickup;
+  }
+  PlayingScreen& start(int rows = 5, int cols = 6) {
+    PlayingScreen& s = rig.open("level1", rows, cols);
+    rig.frame();
+    return s;
+  }
+  // Presses on the piece's centre and drags it so that its box lands at (bx, by) on the board.
+  void dragPieceTo(core::Piece& p, double bx, double by) {
+    rig.press(rig.centreX(p), rig.centreY(p));
+    rig.dragTo(rig.sx(bx + boxW(rig.puzzle()) / 2), rig.sy(by + boxH(rig.puzzle()) / 2));
+    rig.release();
+  }
+  // Piece 0 put loose over the board's middle, above every other piece.
+  core::Piece& pieceInTheMiddle() {
+    core::Puzzle& pz = rig.puzzle();
+    core::Piece& p = pz.pieces[0];
+    p.x = pz.boardX + pz.boardW / 2 - boxW(pz) / 2;
+    p.y = pz.boardY + pz.boardH / 2 - boxH(pz) / 2;
+    pz.bringToFront(p);
+    return p;
+  }
+  ptest::Rig rig;
+};
+
+TEST_F(BoardInput, DragOntoItsCellSnapsWithTheSnapSound) {
+  PlayingScreen& s = start();
+  core::Piece* p = rig.topmostLoosePiece();
+  ASSERT_NE(p, nullptr);
+  double tx = 0, ty = 0;
+  rig.puzzle().targetOf(*p, &tx, &ty);
+
+  rig.press(rig.centreX(*p), rig.centreY(*p));
+  EXPECT_EQ(s.held, p);
+  EXPECT_FALSE(s.dragging);
+  // The piece follows the pointer in the very frame the pointer moves.
+  const double x0 = rig.in().mouseX, y0 = rig.in().mouseY;
+  const double x1 = rig.sx(tx + boxW(rig.puzzle()) / 2), y1 = rig.sy(ty + boxH(rig.puzzle()) / 2);
+  rig.in().mouseDown = true;
+  for (int i = 1; i <= 10; ++i) {
+    rig.in().mouseX = x0 + (x1 - x0) * i / 10;
+    rig.in().mouseY = y0 + (y1 - y0) * i / 10;
+    rig.frame();
+    EXPECT_NEAR(rig.centreX(*p), rig.in().mouseX, 1e-9) << "frame " << i;
+    EXPECT_NEAR(rig.centreY(*p), rig.in().mouseY, 1e-9) << "frame " << i;
+  }
+  EXPECT_EQ(sounds(audio::Pickup), 1);
+  rig.release();
+  EXPECT_TRUE(p->placed);
+  EXPECT_DOUBLE_EQ(p->x, tx);
+  EXPECT_DOUBLE_EQ(p->y, ty);
+  EXPECT_EQ(sounds(audio::Snap), 1);
+  EXPECT_EQ(sounds(audio::Drop), 0);
+  EXPECT_EQ(s.held, nullptr);
+  EXPECT_EQ(rig.puzzle().placedCount(), 1);
+}
+
+TEST_F(BoardInput, DropAtHalfTheCellSideDoesNotSnap) {
+  PlayingScreen& s = start();
+  core::Piece* p = rig.topmostLoosePiece();
+  ASSERT_NE(p, nullptr);
+  double tx = 0, ty = 0;
+  rig.puzzle().targetOf(*p, &tx, &ty);
+  const double threshold = 0.5 * std::min(rig.puzzle().cellW, rig.puzzle().cellH);
+  dragPieceTo(*p, tx + threshold, ty);  // exactly the snap distance: too far
+  EXPECT_FALSE(p->placed);
+  EXPECT_NEAR(p->x, tx + threshold, 1e-9);
+  EXPECT_NEAR(p->y, ty, 1e-9);
+  EXPECT_EQ(sounds(audio::Drop), 1);
+  EXPECT_EQ(sounds(audio::Snap), 0);
+  EXPECT_TRUE(s.dirty || store::currentPuzzle().valid);  // a move: saved or about to be
+}
+
+TEST_F(BoardInput, ThePressOnlyBecomesADragPastFourScreenPixels) {
+  struct Case {
+    double zoom;
+    double move;  // screen pixels
+    bool drags;
+  } cases[] = {{1, 3.9, false}, {1, 4.1, true}, {2, 3.9, false}, {2, 4.1, true}};
+  for (const Case& c : cases) {
+    ptest::resetSounds();
+    PlayingScreen& s = start();
+    core::Piece* p = &pieceInTheMiddle();
+    while (s.zoom < c.zoom) rig.key(ui::playing::kKeyPlus);  // zoomed about the board's middle
+    const double x = p->x, y = p->y;
+    rig.press(rig.centreX(*p), rig.centreY(*p));
+    ASSERT_EQ(s.held, p) << c.zoom;
+    rig.dragTo(rig.in().mouseX + c.move, rig.in().mouseY, 1);
+    EXPECT_EQ(s.dragging, c.drags) << c.zoom << " " << c.move;
+    rig.release();
+    EXPECT_EQ(sounds(audio::Pickup), c.drags ? 1 : 0) << c.zoom << " " << c.move;
+    EXPECT_EQ(sounds(audio::Drop), c.drags ? 1 : 0) << c.zoom << " " << c.move;
+    if (!c.drags) {
+      EXPECT_EQ(p->x, x);
+      EXPECT_EQ(p->y, y);
+      EXPECT_FALSE(s.dirty);
+    }
+  }
+}
+
+TEST_F(BoardInput, APlacedPieceComesLooseOnlyWhenItsDragStarts) {
+  PlayingScreen& s = start();
+  core::Piece* p = rig.topmostLoosePiece();
+  ASSERT_NE(p, nullptr);
+  double tx = 0, ty = 0;
+  rig.puzzle().targetOf(*p, &tx, &ty);
+  dragPieceTo(*p, tx, ty);
+  ASSERT_TRUE(p->placed);
+  rig.press(rig.centreX(*p), rig.centreY(*p));
+  EXPECT_EQ(s.held, p);
+  EXPECT_TRUE(p->placed);
+  rig.dragTo(rig.in().mouseX + 30, rig.in().mouseY + 30, 3);
+  EXPECT_FALSE(p->placed);
+  EXPECT_EQ(sounds(audio::Pickup), 2);
+}
+
+TEST_F(BoardInput, RightClickTurnsAndATurnedPieceNeverSnaps) {
+  store::settings().rotationMode = store::RotationMode::Deg90;
+  PlayingScreen& s = start();
+  core::Piece* p = rig.topmostLoosePiece(0);
+  ASSERT_NE(p, nullptr);
+  double tx = 0, ty = 0;
+  rig.puzzle().targetOf(*p, &tx, &ty);
+
+  rig.rightClick(rig.centreX(*p), rig.centreY(*p));
+  EXPECT_EQ(p->rotation, 90);
+  EXPECT_EQ(sounds(audio::Click), 1);
+  EXPECT_TRUE(s.dirty || store::currentPuzzle().valid);
+
+  dragPieceTo(*p, tx, ty);
+  EXPECT_FALSE(p->placed);
+  EXPECT_EQ(sounds(audio::Drop), 1);
+
+  for (int i = 0; i < 3; ++i) rig.rightClick(rig.centreX(*p), rig.centreY(*p));
+  EXPECT_EQ(p->rotation, 0);
+  EXPECT_EQ(sounds(audio::Click), 4);
+  // Away and back onto the cell, now unturned.
+  rig.press(rig.centreX(*p), rig.centreY(*p));
+  rig.dragTo(rig.in().mouseX + 40, rig.in().mouseY, 2);
+  rig.dragTo(rig.sx(tx + boxW(rig.puzzle()) / 2), rig.sy(ty + boxH(rig.puzzle()) / 2), 2);
+  rig.release();
+  EXPECT_TRUE(p->placed);
+  EXPECT_EQ(sounds(audio::Snap), 1);
+  // A placed piece does not turn.
+  rig.rightClick(rig.centreX(*p), rig.centreY(*p));
+  EXPECT_EQ(p->rotation, 0);
+  EXPECT_EQ(sounds(audio::Click), 4);
+}
+
+TEST_F(BoardInput, RotationOffIgnoresTheRightButton) {
+  start();
+  core::Piece* p = rig.topmostLoosePiece();
+  ASSERT_NE(p, nullptr);
+  rig.rightClick(rig.centreX(*p), rig.centreY(*p));
+  EXPECT_EQ(p->rotation, 0);
+  EXPECT_EQ(sounds(audio::Click), 0);
+}
+
+TEST_F(BoardInput, CtrlZUndoesTheLastSnapOnlyOnce) {
+  PlayingScreen& s = start();
+  core::Piece* p = rig.topmostLoosePiece();
+  ASSERT_NE(p, nullptr);
+  double tx = 0, ty = 0;
+  rig.puzzle().targetOf(*p, &tx, &ty);
+  dragPieceTo(*p, tx, ty);
+  ASSERT_TRUE(p->placed);
+  rig.frames(30);  // the snap is saved
+  ASSERT_FALSE(s.dirty);
+
+  rig.key(ui::playing::kKeyZ);  // without Ctrl: nothing
+  EXPECT_TRUE(p->placed);
+  rig.key(ui::playing::kKeyZ, true);
+  EXPECT_FALSE(p->placed);
+  EXPECT_DOUBLE_EQ(p->x, tx);  // it stays over its cell
+  EXPECT_EQ(sounds(audio::Click), 1);
+  EXPECT_TRUE(s.dirty || !store::currentPuzzle().pieces.empty());
+  rig.key(ui::playing::kKeyZ, true);  // nothing left to undo: silent
+  EXPECT_EQ(sounds(audio::Click), 1);
+}
+
+// Pixel colour of the renderer's output.
+uint32_t pixel(SDL_Surface* s, int x, int y) {
+  return static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] & 0xFFFFFF;
+}
+
+int distance(uint32_t a, uint32_t b) {
+  int d = 0;
+  for (int shift : {16, 8, 0})
+    d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+  return d;
+}
+
+// Two pieces on the same spot: the one drawn on top is the one a press takes, before and after
+// the other is brought to the front.
+TEST_F(BoardInput, APressTakesThePieceDrawnOnTop) {
+  PlayingScreen& s = start();
+  core::Puzzle& pz = rig.puzzle();
+  core::Piece& a = pz.pieces[0];
+  core::Piece& b = pz.pieces[14];
+  const double spotX = pz.boardX + 10, spotY = pz.boardY + 10;
+  auto park = [&](core::Piece& q, double x, double y) { q.x = x; q.y = y; };
+  const int px = static_cast<int>(rig.sx(spotX + boxW(pz) / 2)), py = static_cast<int>(rig.sy(spotY + boxH(pz) / 2));
+
+  // Every other piece out of the way; then each of the two alone on the spot.
+  for (core::Piece& q : pz.pieces)
+    if (&q != &a && &q != &b) park(q, pz.looseMaxX, pz.looseMaxY);
+  park(a, spotX, spotY);
+  park(b, pz.looseMinX, pz.looseMaxY);
+  rig.frame();
+  const uint32_t alone_a = pixel(rig.pixels(), px, py);
+  park(a, pz.looseMinX, pz.looseMaxY);
+  park(b, spotX, spotY);
+  rig.frame();
+  const uint32_t alone_b = pixel(rig.pixels(), px, py);
+  ASSERT_GT(distance(alone_a, alone_b), 30) << "pick two pieces that look different";
+
+  park(a, spotX, spotY);
+  for (core::Piece* top : {&a, &b}) {
+    pz.bringToFront(*top);
+    rig.frame();
+    EXPECT_LE(distance(pixel(rig.pixels(), px, py), top == &a ? alone_a : alone_b), 2);
+    rig.press(px, py);
+    EXPECT_EQ(s.held, top);
+    rig.release();
+  }
+}
+
+TEST_F(BoardInput, ZoomKeysStepClampAndRecentre) {
+  PlayingScreen& s = start();
+  const core::Puzzle& pz = rig.puzzle();
+  rig.key(ui::playing::kKeyPlus);
+  EXPECT_DOUBLE_EQ(s.zoom, 1.25);
+  EXPECT_NEAR(s.panX, 1280 / 2.0 - (pz.boardX + pz.boardW / 2) * 1.25, 1e-9);
+  EXPECT_NEAR(s.panY, 800 / 2.0 - (pz.boardY + pz.boardH / 2) * 1.25, 1e-9);
+  rig.key(ui::playing::kKeyEquals);
+  EXPECT_DOUBLE_EQ(s.zoom, 1.5);
+  for (int i = 0; i < 20; ++i) rig.key(ui::playing::kKeyPlus);
+  EXPECT_DOUBLE_EQ(s.zoom, 4);
+  rig.key(ui::playing::kKeyZero);
+  EXPECT_DOUBLE_EQ(s.zoom, 1);
+  EXPECT_EQ(s.panX, 0);
+  EXPECT_EQ(s.panY, 0);
+  rig.key(ui::playing::kKeyMinus);  // at 1 nothing changes
+  EXPECT_DOUBLE_EQ(s.zoom, 1);
+  EXPECT_EQ(s.panX, 0);
+  // The keys zoom also with the zoom mode off.
+  store::settings().boardZoomMode = store::BoardZoomMode::Off;
+  rig.key(ui::playing::kKeyPlus);
+  EXPECT_DOUBLE_EQ(s.zoom, 1.25);
+}
+
+TEST_F(BoardInput, WheelZoomKeepsTheBoardPointUnderThePointer) {
+  PlayingScreen& s = start();
+  const double mx = 600, my = 420;
+  const double bx = (mx - s.panX) / s.zoom, by = (my - s.panY) / s.zoom;
+  rig.in().mouseX = mx;
+  rig.in().mouseY = my;
+  rig.in().wheel = 3;  // one step whatever the sum
+  rig.frame();
+  EXPECT_NEAR(s.zoom, 1.15, 1e-12);
+  EXPECT_NEAR(bx * s.zoom + s.panX, mx, 1e-9);
+  EXPECT_NEAR(by * s.zoom + s.panY, my, 1e-9);
+  rig.in().wheel = -1;
+  rig.frame();
+  EXPECT_NEAR(s.zoom, 1, 1e-12);
+  EXPECT_EQ(s.panX, 0);  // back at 1: no pan
+  store::settings().boardZoomMode = store::BoardZoomMode::Off;
+  rig.in().wheel = 1;
+  rig.frame();
+  EXPECT_EQ(s.zoom, 1);
+}
+
+// Space held pans the zoomed board in every frame, not only in the frames that happen to carry
+// a key event (auto-repeat); a press meanwhile picks no piece.
+TEST_F(BoardInput, SpaceHeldPansWithoutKeyEvents) {
+  PlayingScreen& s = start();
+  core::Piece* p = &pieceInTheMiddle();
+  rig.key(ui::playing::kKeyPlus);
+  rig.key(ui::playing::kKeyPlus);  // zoom 1.5, recentred
+  const double px = p->x, py = p->y;
+  rig.in().spaceHeld = true;  // held; no key event in any of the frames below
+  rig.move(rig.centreX(*p), rig.centreY(*p));
+  const double pan0 = s.panX;
+  rig.press(rig.centreX(*p), rig.centreY(*p));
+  EXPECT_EQ(s.held, nullptr);
+  rig.dragTo(rig.in().mouseX + 10, rig.in().mouseY, 5);
+  EXPECT_NEAR(s.panX, pan0 + 10, 1e-9);
+  rig.release();
+  rig.in().spaceHeld = false;
+  EXPECT_EQ(p->x, px);
+  EXPECT_EQ(p->y, py);
+  EXPECT_EQ(sounds(audio::Pickup), 0);
+}
+
+TEST_F(BoardInput, PanIsClampedAndZeroAtZoomOne) {
+  PlayingScreen& s = start();
+  const core::Puzzle& pz = rig.puzzle();
+  // At zoom 1 a drag on empty board does not pan.
+  rig.press(640, 790);
+  rig.dragTo(300, 700, 4);
+  rig.release();
+  EXPECT_EQ(s.panX, 0);
+  EXPECT_EQ(s.panY, 0);
+  rig.key(ui::playing::kKeyPlus);
+  rig.key(ui::playing::kKeyPlus);  // 1.5
+  s.panX = 1e6;
+  s.panY = -1e6;
+  rig.frame();
+  EXPECT_NEAR(s.panX, 1280 - 80 - pz.boardX * 1.5, 1e-9);
+  EXPECT_NEAR(s.panY, 80 - (pz.boardY + pz.boardH) * 1.5, 1e-9);
+}
+
+TEST_F(BoardInput, DoubleClickZoomsInAndOutOnEmptyBoardOnly) {
+  PlayingScreen& s = start();
+  const core::Puzzle& pz = rig.puzzle();
+  // An empty point of the board: its middle bottom row cell with every piece parked away.
+  for (core::Piece& q : rig.puzzle().pieces) q.x = pz.looseMinX, q.y = pz.looseMinY;
+  const double mx = pz.boardX + pz.boardW / 2, my = pz.boardY + pz.boardH / 2;
+  rig.in().mouseX = mx;
+  rig.in().mouseY = my;
+  rig.in().doubleClicked = true;
+  rig.frame();
+  EXPECT_EQ(s.zoom, 2);
+  EXPECT_NEAR(s.panX, -mx, 1e-9);  // the clicked point stays under the pointer
+  EXPECT_NEAR(s.panY, -my, 1e-9);
+  rig.in().doubleClicked = true;
+  rig.frame();
+  EXPECT_EQ(s.zoom, 1);
+  // In the header nothing happens.
+  rig.in().mouseX = 640;
+  rig.in().mouseY = 40;
+  rig.in().doubleClicked = true;
+  rig.frame();
+  EXPECT_EQ(s.zoom, 1);
+}
+
+// A drag released over a header button drops the piece; the release opens no dialog.
+TEST_F(BoardInput, ADropOverAHeaderButtonIsNoClick) {
+  PlayingScreen& s = start();
+  core::Piece* p = rig.topmostLoosePiece();
+  ASSERT_NE(p, nullptr);
+  rig.press(rig.centreX(*p), rig.centreY(*p));
+  const double restartX = (1280 - 132) / 2.0 + 92 + 20, restartY = 56 + 17;
+  rig.dragTo(restartX, restartY, 6);
+  rig.release();
+  EXPECT_EQ(sounds(audio::Drop), 1);
+  EXPECT_EQ(s.dialog, 0);
+  EXPECT_EQ(sounds(audio::Click), 0);
+  // A plain click there does open it.
+  rig.press(restartX, restartY);
+  rig.release();
+  EXPECT_EQ(s.dialog, 2);
+}
+
+TEST_F(BoardInput, EscapeSavesUnsavedMovesAndLeavesForTheMenu) {
+  PlayingScreen& s = start();
+  core::Piece* p = rig.topmostLoosePiece();
+  ASSERT_NE(p, nullptr);
+  rig.frames(30);
+  rig.press(rig.centreX(*p), rig.centreY(*p));
+  rig.dragTo(rig.in().mouseX + 50, rig.in().mouseY + 20, 3);
+  rig.release();  // saved at once (the first change)
+  const double x = p->x;
+  rig.press(rig.centreX(*p), rig.centreY(*p));
+  rig.dragTo(rig.in().mouseX - 30, rig.in().mouseY, 3);
+  rig.release();  // within 0.4 s: not yet saved
+  ASSERT_TRUE(s.dirty);
+  ASSERT_NE(p->x, x);
+  rig.key(ui::playing::kKeyEscape);
+  EXPECT_FALSE(s.dirty);
+  EXPECT_EQ(ui::Game::instance().top().screen, ui::Menu);
+  const store::SavedPuzzle slot = ptest::reloadedSlot();
+  ASSERT_TRUE(slot.valid);
+  bool found = false;
+  for (const store::SavedPiece& sp : slot.pieces)
+    if (sp.id == p->id) {
+      found = true;
+      EXPECT_DOUBLE_EQ(sp.x, p->x);
+    }
+  EXPECT_TRUE(found);
+}
+
+}  // namespace
