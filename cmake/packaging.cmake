@@ -1,0 +1,1 @@
+# Desktop entry, icon and the Debian package.
