@@ -17,6 +17,8 @@ extern char** environ;
 
 namespace {
 int g_sounds[5] = {0, 0, 0, 0, 0};
+double g_now = 0;                  // the rig's clock, for the record of saves
+std::vector<double> g_saveTimes;  // when store::savePuzzle was called
 }
 
 // Every audio::play(audio::Sfx) of the program lands here (the test links with --wrap).
@@ -24,10 +26,18 @@ extern "C" void __wrap__ZN5audio4playENS_3SfxE(int effect) {
   if (effect >= 0 && effect < 5) ++g_sounds[effect];
 }
 
+// Every store::savePuzzle call is noted, then goes to the store as usual.
+extern "C" bool __real__ZN5store10savePuzzleERKNS_11SavedPuzzleE(const store::SavedPuzzle& p);
+extern "C" bool __wrap__ZN5store10savePuzzleERKNS_11SavedPuzzleE(const store::SavedPuzzle& p) {
+  g_saveTimes.push_back(g_now);
+  return __real__ZN5store10savePuzzleERKNS_11SavedPuzzleE(p);
+}
+
 namespace ptest {
 
 int sounds(int effect) { return effect >= 0 && effect < 5 ? g_sounds[effect] : 0; }
 void resetSounds() { std::fill(std::begin(g_sounds), std::end(g_sounds), 0); }
+const std::vector<double>& saveTimes() { return g_saveTimes; }
 
 double boxW(const core::Puzzle& p) { return p.cellW + 2 * p.pad; }
 double boxH(const core::Puzzle& p) { return p.cellH + 2 * p.pad; }
@@ -80,6 +90,7 @@ void Rig::close() { screen_.reset(); }
 
 void Rig::frame(double dt) {
   time_ += dt;
+  g_now = time_;
   ctx_.time = time_;
   ctx_.dt = std::min(dt, 0.1);
   ctx_.beginFrame();

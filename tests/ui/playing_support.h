@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/puzzle.h"
 #include "store/storage.h"
@@ -22,6 +23,8 @@ namespace ptest {
 // Sound effects played since the last resetSounds(), per audio::Sfx value (0..4).
 int sounds(int effect);
 void resetSounds();
+// Rig clock times of every store::savePuzzle call so far (the call is wrapped at link time).
+const std::vector<double>& saveTimes();
 
 // Box size of a piece and the screen point of a board point in the screen's current view.
 double boxW(const core::Puzzle& p);

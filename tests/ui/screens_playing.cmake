@@ -1,9 +1,11 @@
 # The playing screen driven headless: SDL's software renderer on an in-memory surface for the
 # GPU layer, a cairo surface for the overlay, a clock of the test's own, the store in the test's
-# own data folder. audio::play is wrapped at link time so that the tests count every sound.
+# own data folder. audio::play and store::savePuzzle are wrapped at link time so that the tests
+# count every sound and see when each save happened.
 mervatil_gtest(playing_test LABEL unit
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/playing_support.cpp
     ${CMAKE_CURRENT_LIST_DIR}/playing_geometry_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/playing_input_test.cpp
-  LIBS ui "-Wl,--wrap=_ZN5audio4playENS_3SfxE")
+    ${CMAKE_CURRENT_LIST_DIR}/playing_save_test.cpp
+  LIBS ui "-Wl,--wrap=_ZN5audio4playENS_3SfxE" "-Wl,--wrap=_ZN5store10savePuzzleERKNS_11SavedPuzzleE")
