@@ -42,15 +42,6 @@ std::unique_ptr<Screen> placeholder(const char* name) {
 
 }  // namespace
 
-std::unique_ptr<Screen> makeSplashScreen() { return placeholder("Splash"); }
-std::unique_ptr<Screen> makeMenuScreen() { return placeholder("Menu"); }
-std::unique_ptr<Screen> makeLevelSelectScreen() { return placeholder("LevelSelect"); }
-std::unique_ptr<Screen> makeSolvedScreen(const std::string& imageId, int rows, int cols,
-                                         long long elapsedMs) {
-  return placeholder(("Solved " + imageId + " " + std::to_string(rows) + "x" + std::to_string(cols) +
-                      " " + std::to_string(elapsedMs) + " ms").c_str());
-}
-std::unique_ptr<Screen> makeGalleryScreen() { return placeholder("Gallery"); }
 std::unique_ptr<Screen> makeSettingsScreen() { return placeholder("Settings"); }
 std::unique_ptr<Screen> makeAboutScreen() { return placeholder("About"); }
 std::unique_ptr<Screen> makeLicensesScreen() { return placeholder("Licenses"); }

@@ -1,0 +1,59 @@
+// The splash: the product title and the tagline for three seconds, then the menu. Any click or
+// key press leaves it at once.
+#include <algorithm>
+#include <memory>
+
+#include "i18n/i18n.h"
+#include "ui/app.h"
+#include "ui/draw.h"
+#include "ui/screens/menus_common.h"
+#include "ui/widgets.h"
+
+namespace ui {
+
+namespace menus {
+
+SplashLayout splashLayout(double w, double h) {
+  const bool compact = isCompact(w, h);
+  SplashLayout l;
+  l.titleSize = std::min((w - 48) / 12.24, compact ? 34.0 : 48.0);
+  l.titleY = h / 2 - 20;
+  l.taglineSize = compact ? 14 : 16;
+  l.taglineY = h / 2 + 0.9 * l.titleSize;
+  return l;
+}
+
+}  // namespace menus
+
+namespace {
+
+using namespace menus;
+
+constexpr double kSplashSeconds = 3.0;
+
+class SplashScreen : public Screen {
+ public:
+  void update(Ctx& ctx) override {
+    if (startTime < 0) startTime = ctx.time;
+    const SplashLayout l = splashLayout(ctx.w, ctx.h);
+    wavyTitle(ctx, ctx.w / 2, l.titleY, kProductTitle, l.titleSize);
+    drawTextCentered(ctx.cr, ctx.w / 2, l.taglineY, i18n::tr("app.tagline"),
+                     textStyle(l.taglineSize, false, kMuted, ctx.w - 48));
+    footer(ctx, ctx.h);
+    // The click is only looked at, not taken: nothing else on this screen wants it.
+    if (ctx.in.clicked || !ctx.in.keys.empty() || ctx.time - startTime > kSplashSeconds) {
+      GameState menu;
+      menu.screen = Menu;
+      Game::instance().replace(menu);
+    }
+  }
+
+ private:
+  double startTime = -1;  // ctx.time of the first frame
+};
+
+}  // namespace
+
+std::unique_ptr<Screen> makeSplashScreen() { return std::make_unique<SplashScreen>(); }
+
+}  // namespace ui
