@@ -1,0 +1,258 @@
+// The tray strips of the ScrollTray layout, driven frame by frame in a 1280 x 800 window (strips
+// {8, 96, 112, 688} and {1160, 96, 112, 688}, cells 96 at a pitch of 104 starting 4 below the
+// strip's top and centred across it, so the k-th cell of the left strip is centred on
+// (64, 148 + 104 k)) and in a 720 x 1000 portrait window.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/audio.h"
+#include "playing_support.h"
+
+namespace {
+
+using ptest::boxH;
+using ptest::boxW;
+using ptest::sounds;
+using ui::playing::PlayingScreen;
+
+constexpr double kLeftCellX = 64, kRightCellX = 1216, kFirstCellY = 148, kPitch = 104;
+
+class Strips : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ptest::resetSounds();
+    unsetenv("MERVATIL_DEMO");
+    store::Settings& s = store::settings();
+    s.boardLayout = store::BoardLayout::ScrollTray;
+    s.rotationMode = store::RotationMode::Off;
+    s.showSecondRow = true;
+  }
+  void TearDown() override { unsetenv("MERVATIL_DEMO"); }
+  PlayingScreen& start(ptest::Rig& r) {
+    PlayingScreen& s = r.open("level1", 5, 6);
+    r.frame();
+    return s;
+  }
+};
+
+TEST_F(Strips, AnOddTrayPutsTheExtraPieceInTheFirstStrip) {
+  setenv("MERVATIL_DEMO", "4", 1);  // 30 * 4 / 100 = 1 piece placed, 29 in the tray
+  ptest::Rig rig;
+  PlayingScreen& s = start(rig);
+  const std::vector<core::Piece*> trays = rig.puzzle().trayPieces();
+  ASSERT_EQ(trays.size(), 29u);
+  struct Case {
+    double x, y;
+    int strip;
+    size_t index;  // into the tray order
+  } cases[] = {{kLeftCellX, kFirstCellY, 0, 0},
+               {kLeftCellX, kFirstCellY + 2 * kPitch, 0, 2},
+               {kRightCellX, kFirstCellY, 1, 15},
+               {kRightCellX, kFirstCellY + 3 * kPitch, 1, 18}};
+  // 15 lines in strip 0, 14 in strip 1, 6 visible: the furthest scroll is 9 or 8 pitches.
+  rig.move(kLeftCellX, 400);
+  rig.in().wheel = -100;
+  rig.frame();
+  EXPECT_DOUBLE_EQ(s.stripScroll[0], 9 * kPitch);
+  rig.move(kRightCellX, 400);
+  rig.in().wheel = -100;
+  rig.frame();
+  EXPECT_DOUBLE_EQ(s.stripScroll[1], 8 * kPitch);
+  s.stripScroll[0] = s.stripScroll[1] = 0;
+  rig.frame();
+  for (const Case& c : cases) {
+    rig.move(c.x, c.y);
+    rig.press(c.x, c.y);
+    EXPECT_EQ(s.stripPressIndex, c.strip);
+    EXPECT_EQ(s.stripPressPiece, trays[c.index]) << c.index;
+    EXPECT_EQ(s.stripGesture, 0);
+    // Forget the press (a release would tap the piece out of the tray).
+    s.stripPressIndex = -1;
+    s.stripPressPiece = nullptr;
+    rig.in().mouseDown = false;
+    rig.frame();
+  }
+}
+
+TEST_F(Strips, TheWheelScrollsOnePitchPerStepWithinRangeAndDoesNotZoom) {
+  ptest::Rig rig;
+  PlayingScreen& s = start(rig);
+  rig.move(kLeftCellX, 300);
+  const double steps[] = {-1, -1, 1, 1, 1};
+  const double want[] = {104, 208, 104, 0, 0};
+  for (int i = 0; i < 5; ++i) {
+    rig.in().wheel = steps[i];
+    rig.frame();
+    EXPECT_DOUBLE_EQ(s.stripScroll[0], want[i]) << i;
+  }
+  EXPECT_DOUBLE_EQ(s.zoom, 1);
+  EXPECT_DOUBLE_EQ(s.stripScroll[1], 0);
+}
+
+TEST_F(Strips, DraggingAcrossTheStripTakesThePieceOut) {
+  ptest::Rig rig;
+  PlayingScreen& s = start(rig);
+  core::Piece* p = rig.puzzle().trayPieces()[0];
+  rig.move(kLeftCellX, kFirstCellY);
+  rig.press(kLeftCellX, kFirstCellY);
+  rig.dragTo(kLeftCellX + 10, kFirstCellY + 2, 1);  // 10 across: not yet decided
+  EXPECT_EQ(s.held, nullptr);
+  EXPECT_TRUE(p->inTray);
+  rig.dragTo(kLeftCellX + 20, kFirstCellY + 2, 1);
+  EXPECT_EQ(s.held, p);
+  EXPECT_TRUE(s.dragging);
+  EXPECT_FALSE(p->inTray);
+  EXPECT_EQ(sounds(audio::Pickup), 1);
+  EXPECT_NEAR(rig.centreX(*p), kLeftCellX + 20, 1e-9);  // centred on the pointer
+  EXPECT_NEAR(rig.centreY(*p), kFirstCellY + 2, 1e-9);
+  EXPECT_EQ(s.stripPressIndex, -1);
+
+  double tx = 0, ty = 0;
+  rig.puzzle().targetOf(*p, &tx, &ty);
+  rig.dragTo(rig.sx(tx + boxW(rig.puzzle()) / 2), rig.sy(ty + boxH(rig.puzzle()) / 2), 10);
+  rig.release();
+  EXPECT_TRUE(p->placed);
+  EXPECT_EQ(sounds(audio::Snap), 1);
+  EXPECT_EQ(rig.puzzle().trayPieces().size(), 29u);
+}
+
+TEST_F(Strips, APieceDroppedOffTheBoardGoesBackToTheTray) {
+  ptest::Rig rig;
+  PlayingScreen& s = start(rig);
+  core::Piece* p = rig.puzzle().trayPieces()[0];
+  rig.move(kLeftCellX, kFirstCellY);
+  rig.press(kLeftCellX, kFirstCellY);
+  rig.dragTo(kLeftCellX + 30, kFirstCellY, 2);
+  ASSERT_EQ(s.held, p);
+  rig.release();
+  EXPECT_TRUE(p->inTray);
+  EXPECT_EQ(sounds(audio::Drop), 1);
+}
+
+TEST_F(Strips, DraggingAlongTheStripScrollsItAndItCoasts) {
+  ptest::Rig rig;
+  PlayingScreen& s = start(rig);
+  core::Piece* p = rig.puzzle().trayPieces()[1];
+  const double y0 = kFirstCellY + kPitch;
+  rig.move(kLeftCellX, y0);
+  rig.press(kLeftCellX, y0);
+  for (int i = 1; i <= 5; ++i) rig.dragTo(kLeftCellX, y0 - 10 * i, 1);
+  // The first 10 px decide nothing; the next four frames scroll 10 each.
+  EXPECT_EQ(s.stripGesture, 1);
+  EXPECT_DOUBLE_EQ(s.stripScroll[0], 40);
+  EXPECT_TRUE(p->inTray);
+  EXPECT_EQ(s.held, nullptr);
+  rig.release();
+  EXPECT_EQ(s.stripPressIndex, -1);
+  const double released = s.stripScroll[0];
+  rig.frames(120);
+  EXPECT_GT(s.stripScroll[0], released + 20);  // the fling goes on
+  EXPECT_LE(s.stripScroll[0], 9 * kPitch);
+  EXPECT_EQ(s.stripVel[0], 0);  // and has stopped after two seconds
+  EXPECT_EQ(sounds(audio::Pickup), 0);
+}
+
+// A portrait window: strips run left to right, so along is x and across is y.
+TEST_F(Strips, InPortraitASlowDownwardDragTakesThePieceOutPastTwelvePixels) {
+  ptest::Rig rig(720, 1000);
+  PlayingScreen& s = start(rig);
+  // Top strip {8, 96, 704, 112}: cell k spans x 12 + 104 k .. + 96 and y 104 .. 200.
+  const double x = 12 + 48, y = 152;
+  core::Piece* p = rig.puzzle().trayPieces()[0];
+  rig.move(x, y);
+  rig.press(x, y);
+  for (int i = 1; i <= 12; ++i) {
+    rig.dragTo(x + 0.5 * i, y + i, 1);
+    ASSERT_EQ(s.held, nullptr) << i;
+  }
+  rig.dragTo(x + 6.5, y + 13, 1);
+  EXPECT_EQ(s.held, p);
+  EXPECT_FALSE(p->inTray);
+  rig.release();
+}
+
+TEST_F(Strips, ATapSoundsThePickupAndLeavesThePieceInTheTray) {
+  ptest::Rig rig;
+  PlayingScreen& s = start(rig);
+  core::Piece* p = rig.puzzle().trayPieces()[0];
+  rig.move(kLeftCellX, kFirstCellY);
+  rig.press(kLeftCellX, kFirstCellY);
+  rig.release();
+  EXPECT_EQ(sounds(audio::Pickup), 1);
+  EXPECT_EQ(sounds(audio::Snap), 0);
+  EXPECT_TRUE(p->inTray);
+  EXPECT_EQ(s.held, nullptr);
+  EXPECT_FALSE(s.dragging);
+  EXPECT_EQ(s.stripPressIndex, -1);
+}
+
+TEST_F(Strips, RightClickTurnsAThumbnailWhenRotationIsOn) {
+  store::settings().rotationMode = store::RotationMode::Deg90;
+  ptest::Rig rig;
+  start(rig);
+  core::Piece* p = rig.puzzle().trayPieces()[0];
+  const int r0 = p->rotation;
+  rig.rightClick(kLeftCellX, kFirstCellY);
+  EXPECT_EQ(p->rotation, (r0 + 90) % 360);
+  EXPECT_EQ(sounds(audio::Click), 1);
+}
+
+TEST_F(Strips, AHandleFoldsAndOpensItsStrip) {
+  ptest::Rig rig;
+  PlayingScreen& s = start(rig);
+  // Left strip's handle {100, 417, 20, 46} while open, {8, 417, 20, 46} while folded.
+  rig.move(110, 440);
+  rig.press(110, 440);
+  EXPECT_TRUE(s.stripCollapsed[0]);
+  EXPECT_EQ(s.strip0Rect.w, 0);
+  EXPECT_EQ(sounds(audio::Click), 1);
+  EXPECT_EQ(s.stripPressIndex, -1);  // the press went to the handle only
+  rig.release();
+  // A press where the strip was records nothing now.
+  rig.move(kLeftCellX, kFirstCellY);
+  rig.press(kLeftCellX, kFirstCellY);
+  EXPECT_EQ(s.stripPressIndex, -1);
+  rig.release();
+  rig.move(18, 440);
+  rig.press(18, 440);
+  EXPECT_FALSE(s.stripCollapsed[0]);
+  EXPECT_EQ(s.strip0Rect.w, 112);
+  EXPECT_EQ(sounds(audio::Click), 2);
+}
+
+TEST_F(Strips, TurningTheWindowOpensBothStripsOnTheOtherEdges) {
+  ptest::Rig rig;
+  PlayingScreen& s = start(rig);
+  rig.move(1170, 440);  // right strip's handle {1160, 417, 20, 46}
+  rig.press(1170, 440);
+  rig.release();
+  ASSERT_TRUE(s.stripCollapsed[1]);
+  rig.resize(720, 1000);
+  rig.frame();
+  EXPECT_FALSE(s.stripCollapsed[0]);
+  EXPECT_FALSE(s.stripCollapsed[1]);
+  EXPECT_EQ(s.strip0Rect.x, 8);
+  EXPECT_EQ(s.strip0Rect.y, 96);
+  EXPECT_EQ(s.strip0Rect.w, 704);
+  EXPECT_EQ(s.strip0Rect.h, 112);
+  EXPECT_EQ(s.strip1Rect.y, 880);
+}
+
+TEST_F(Strips, UnderAConfirmationTheStripsTakeNoInput) {
+  ptest::Rig rig;
+  PlayingScreen& s = start(rig);
+  s.dialog = 1;
+  rig.move(kLeftCellX, kFirstCellY);
+  rig.in().wheel = -1;
+  rig.frame();
+  EXPECT_EQ(s.stripScroll[0], 0);
+  rig.press(kLeftCellX, kFirstCellY);
+  EXPECT_EQ(s.stripPressIndex, -1);
+  rig.in().mouseDown = false;
+  rig.rightClick(kLeftCellX, kFirstCellY);
+  EXPECT_EQ(sounds(audio::Click), 0);
+}
+
+}  // namespace
