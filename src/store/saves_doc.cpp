@@ -38,6 +38,10 @@ js::Value object() {
   return v;
 }
 
+// Members are added in key order, so the hint makes each insertion constant time; the frame
+// waits for every autosave.
+void put(js::Value& obj, const char* key, js::Value v) { obj.object.emplace_hint(obj.object.end(), key, std::move(v)); }
+
 std::string stringOr(const js::Value& v) { return v.type == js::Value::String ? v.string : std::string(); }
 
 bool boolOr(const js::Value& v) { return v.type == js::Value::Bool && v.boolean; }
@@ -65,33 +69,32 @@ const char* rotationName(RotationMode r) {
 }
 
 js::Value slotToJson(const SavedPuzzle& p) {
-  js::Value c = object();
-  auto& o = c.object;
-  o["imageId"] = text(p.imageId);
-  o["rows"] = number(p.rows);
-  o["cols"] = number(p.cols);
-  o["boardW"] = number(p.boardW);
-  o["boardH"] = number(p.boardH);
-  o["boardX"] = number(p.boardX);
-  o["boardY"] = number(p.boardY);
-  o["orientation"] = text(p.landscape ? "landscape" : "portrait");
-  o["elapsedMs"] = number(static_cast<double>(p.elapsedMs));
-  o["savedAt"] = number(static_cast<double>(p.savedAt));
-  o["rotationMode"] = text(rotationName(p.rotationMode));
   js::Value pieces;
   pieces.type = js::Value::Array;
   pieces.array.reserve(p.pieces.size());
   for (const SavedPiece& sp : p.pieces) {
     js::Value e = object();
-    e.object["id"] = text(sp.id);
-    e.object["x"] = number(sp.x);
-    e.object["y"] = number(sp.y);
-    e.object["placed"] = flag(sp.placed);
-    e.object["rotation"] = number(sp.rotation);
-    e.object["inTray"] = flag(sp.inTray);
+    put(e, "id", text(sp.id));
+    put(e, "inTray", flag(sp.inTray));
+    put(e, "placed", flag(sp.placed));
+    put(e, "rotation", number(sp.rotation));
+    put(e, "x", number(sp.x));
+    put(e, "y", number(sp.y));
     pieces.array.push_back(std::move(e));
   }
-  o["pieces"] = std::move(pieces);
+  js::Value c = object();
+  put(c, "boardH", number(p.boardH));
+  put(c, "boardW", number(p.boardW));
+  put(c, "boardX", number(p.boardX));
+  put(c, "boardY", number(p.boardY));
+  put(c, "cols", number(p.cols));
+  put(c, "elapsedMs", number(static_cast<double>(p.elapsedMs)));
+  put(c, "imageId", text(p.imageId));
+  put(c, "orientation", text(p.landscape ? "landscape" : "portrait"));
+  put(c, "pieces", std::move(pieces));
+  put(c, "rotationMode", text(rotationName(p.rotationMode)));
+  put(c, "rows", number(p.rows));
+  put(c, "savedAt", number(static_cast<double>(p.savedAt)));
   return c;
 }
 
@@ -132,22 +135,22 @@ bool slotFromJson(const js::Value& c, SavedPuzzle* out) {
 }  // namespace
 
 js::Value savesToJson(const SavedPuzzle& slot, const std::vector<SolveEntry>& history) {
-  js::Value root = object();
-  if (slot.valid) root.object["current_puzzle"] = slotToJson(slot);
   js::Value list;
   list.type = js::Value::Array;
   list.array.reserve(history.size());
   for (const SolveEntry& s : history) {
     js::Value e = object();
-    e.object["id"] = text(s.id);
-    e.object["imageId"] = text(s.imageId);
-    e.object["rows"] = number(s.rows);
-    e.object["cols"] = number(s.cols);
-    e.object["elapsedMs"] = number(static_cast<double>(s.elapsedMs));
-    e.object["solvedAt"] = number(static_cast<double>(s.solvedAt));
+    put(e, "cols", number(s.cols));
+    put(e, "elapsedMs", number(static_cast<double>(s.elapsedMs)));
+    put(e, "id", text(s.id));
+    put(e, "imageId", text(s.imageId));
+    put(e, "rows", number(s.rows));
+    put(e, "solvedAt", number(static_cast<double>(s.solvedAt)));
     list.array.push_back(std::move(e));
   }
-  root.object["solves_list"] = std::move(list);
+  js::Value root = object();
+  if (slot.valid) put(root, "current_puzzle", slotToJson(slot));
+  put(root, "solves_list", std::move(list));
   return root;
 }
 
