@@ -22,9 +22,10 @@ double refreshPeriod(SDL_Window* window) {
 
 double paceWait(double elapsed, double period) {
   if (!(period > 0) || !(elapsed >= 0)) return 0;
-  // A frame honestly paced by vsync takes about one period; only a much faster one waits, so
-  // jitter around the period never costs a display frame.
-  if (elapsed >= period * 0.5) return 0;
+  // A frame honestly paced by vsync takes about one period; only one that came back with at
+  // least a quarter of the period to spare waits, so jitter around the period never costs a
+  // display frame.
+  if (elapsed >= period * 0.75) return 0;
   return period - elapsed;
 }
 

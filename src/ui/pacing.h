@@ -11,7 +11,7 @@ namespace ui {
 double refreshPeriod(SDL_Window* window);
 // How long to wait after a frame that took `elapsed` seconds (from the start of the frame to
 // the end of its present): the rest of the display frame when the frame came back in under
-// half a period, else 0.
+// three quarters of a period, else 0.
 double paceWait(double elapsed, double period);
 void sleepSeconds(double s);  // sleeps about s seconds; nothing for s <= 0
 

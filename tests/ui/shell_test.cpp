@@ -294,8 +294,9 @@ TEST(WindowTracking, OnlyThePlainWindowIsStored) {
 TEST(Pacing, WaitsOutTheFrameOnlyWhenMuchTooFast) {
   const double p = 1.0 / 60;
   EXPECT_NEAR(ui::paceWait(0.00005, p), p - 0.00005, 1e-12);  // an unpaced present
-  EXPECT_NEAR(ui::paceWait(0.008, p), p - 0.008, 1e-12);
-  EXPECT_EQ(ui::paceWait(p * 0.5, p), 0);  // vsync jitter around the period never waits
+  EXPECT_NEAR(ui::paceWait(0.012, p), p - 0.012, 1e-12);
+  EXPECT_EQ(ui::paceWait(p * 0.75, p), 0);  // vsync jitter around the period never waits
+  EXPECT_EQ(ui::paceWait(0.013, p), 0);
   EXPECT_EQ(ui::paceWait(0.016, p), 0);
   EXPECT_EQ(ui::paceWait(0.050, p), 0);    // a slow frame
   EXPECT_EQ(ui::paceWait(0.001, 0), 0);    // no period known

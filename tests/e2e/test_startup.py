@@ -1,0 +1,184 @@
+"""Start-up and shut-down of the real program: informational options, start-up failures, the
+start screen variable, "--size", the window geometry kept across starts, and termination by
+signals."""
+
+import os
+import signal
+import time
+import unittest
+
+import harness
+
+USAGE = "MERVATIL_SCREEN: menu levels playing gallery settings about licenses"
+HELP = ("Quorvel's Puzzle 1.1.0\n  --version    Version ausgeben\n  --fullscreen im Vollbild starten\n"
+        "  --windowed   im Fenster starten\n  --size BxH   mit dieser Fenstergroesse starten\n")
+
+
+class InfoOptions(unittest.TestCase):
+    def test_first_informational_option_decides_before_anything_is_set_up(self):
+        folders = harness.Folders()
+        self.addCleanup(folders.remove)
+        # No display and an impossible video driver: nothing may be started for these.
+        env = dict(folders.env(), SDL_VIDEODRIVER="no-such-driver", DISPLAY="")
+        cases = [
+            (["--version"], "Quorvel's Puzzle 1.1.0 (Build 1000)\n"),
+            (["--help"], HELP),
+            (["--version", "--help"], "Quorvel's Puzzle 1.1.0 (Build 1000)\n"),
+            (["--help", "--version"], HELP),
+            (["--bogus", "--size", "--version"], "Quorvel's Puzzle 1.1.0 (Build 1000)\n"),
+        ]
+        for args, want in cases:
+            with self.subTest(args=args):
+                code, out, err = harness.run_plain(args, env)
+                self.assertEqual(code, 0)
+                self.assertEqual(out, want)
+                self.assertEqual(err, "")
+        # Not even the crash handler or the store ran: no data folder was made.
+        self.assertEqual(os.listdir(folders.data), [])
+
+
+class StartFailures(unittest.TestCase):
+    def test_bad_video_driver_exits_1_with_the_sdl_message(self):
+        folders = harness.Folders()
+        self.addCleanup(folders.remove)
+        env = dict(folders.env(), SDL_VIDEODRIVER="no-such-driver", SDL_AUDIODRIVER="dummy")
+        code, out, err = harness.run_plain([], env)
+        self.assertEqual(code, 1)
+        self.assertRegex(err, r"(?m)^SDL_Init: .+$")
+        self.assertNotIn("[video]", out)
+        # Nothing is saved on a failed start.
+        self.assertFalse(os.path.exists(os.path.join(folders.data_dir, "settings.dat")))
+
+
+class StartScreen(unittest.TestCase):
+    def test_unknown_screen_prints_the_usage_line_and_starts_normally(self):
+        for value in ("bogus", "", "splash"):
+            with self.subTest(value=value):
+                game = harness.Game(self)
+                game.start(env={"MERVATIL_SCREEN": value})
+                self.assertIn(USAGE, game.stderr().splitlines())
+                self.assertTrue(game.running())
+                game.terminate()
+                self.assertEqual(game.wait(), 0)
+                game.close()
+
+    def test_known_screen_prints_nothing(self):
+        game = harness.Game(self)
+        game.start(env={"MERVATIL_SCREEN": "about"})
+        game.terminate()
+        self.assertEqual(game.wait(), 0)
+        self.assertNotIn(USAGE, game.stderr())
+
+
+class WindowSize(unittest.TestCase):
+    def test_size_forms(self):
+        game = harness.Game(self)
+        sw, sh = harness.SCREEN_SIZE
+        cases = [
+            # arguments, expected window size, the size it was centred for
+            (["--size", "1024x768"], (1024, 768), (1024, 768)),
+            (["--size", "1024X768"], (1280, 800), (1280, 800)),  # not read: the stored default
+            (["--size", "600x800"], (1280, 800), (1280, 800)),   # below 640 x 480: not taken
+            # Taken and centred, then the minimum size enlarges the window.
+            (["--size", "700x500"], (800, 560), (700, 500)),
+            (["--size"], (1280, 800), (1280, 800)),
+        ]
+        for args, (w, h), (cw, ch) in cases:
+            with self.subTest(args=args):
+                for name in game.data_files():  # every case from the defaults
+                    os.remove(os.path.join(game.folders.data_dir, name))
+                try:
+                    game.start(args)
+                    x, y, gw, gh = game.geometry()
+                    self.assertEqual((gw, gh), (w, h))
+                    self.assertLessEqual(abs(x - (sw - cw) // 2), 1)
+                    self.assertLessEqual(abs(y - (sh - ch) // 2), 1)
+                    game.terminate()
+                    self.assertEqual(game.wait(), 0)
+                finally:
+                    game.kill()
+
+    def test_size_argument_is_consumed_even_when_unusable(self):
+        game = harness.Game(self)
+        game.start(["--size", "--fullscreen"])  # "--fullscreen" is the size here, not an option
+        self.assertEqual(game.geometry()[2:], (1280, 800))
+        game.terminate()
+        self.assertEqual(game.wait(), 0)
+
+    def test_geometry_is_restored_on_the_next_start(self):
+        game = harness.Game(self)
+        game.start(["--size", "1000x700"])
+        game.move_window(150, 120)
+        game.resize_window(1100, 720)
+        time.sleep(0.5)
+        game.terminate()
+        self.assertEqual(game.wait(), 0)
+        game.start([])
+        self.assertEqual(game.geometry(), (150, 120, 1100, 720))
+        game.terminate()
+        self.assertEqual(game.wait(), 0)
+
+    def test_size_option_persists(self):
+        game = harness.Game(self)
+        game.start(["--size", "900x650"])
+        game.terminate()
+        self.assertEqual(game.wait(), 0)
+        game.start([])
+        self.assertEqual(game.geometry()[2:], (900, 650))
+        game.terminate()
+        self.assertEqual(game.wait(), 0)
+
+
+class Termination(unittest.TestCase):
+    def test_one_sigterm_saves_and_exits_0(self):
+        game = harness.Game(self)
+        game.start()
+        self.assertNotIn("settings.dat", game.data_files())  # a fresh start writes nothing
+        game.terminate()
+        self.assertEqual(game.wait(), 0)
+        self.assertIn("settings.dat", game.data_files())
+        self.assertEqual(game.runtime_files(), [])  # no crash report
+
+    def test_sigint_and_sighup_end_like_sigterm(self):
+        for sig in (signal.SIGINT, signal.SIGHUP):
+            with self.subTest(sig=sig):
+                game = harness.Game(self)
+                game.start()
+                game.signal(sig)
+                self.assertEqual(game.wait(), 0)
+                self.assertIn("settings.dat", game.data_files())
+                game.close()
+
+    def test_two_sigterms_exit_143_at_once_without_saving(self):
+        game = harness.Game(self)
+        game.start()
+        t0 = time.monotonic()
+        game.terminate()
+        game.terminate()
+        code = game.wait()
+        self.assertLess(time.monotonic() - t0, 1.0)
+        self.assertEqual(code, 143)
+        self.assertNotIn("settings.dat", game.data_files())
+
+    def test_ctrl_q_ends_normally(self):
+        game = harness.Game(self)
+        game.start()
+        game.key("ctrl+q")
+        self.assertEqual(game.wait(), 0)
+        self.assertIn("settings.dat", game.data_files())
+
+    def test_playing_screen_ends_cleanly(self):
+        # The live screen is deleted while everything it may use still exists: the end is
+        # orderly (exit 0, no crash report) also when the start screen was set up early.
+        game = harness.Game(self)
+        game.start(env={"MERVATIL_SCREEN": "playing"})
+        time.sleep(0.5)
+        game.drag(200, 600, 640, 400)
+        game.terminate()
+        self.assertEqual(game.wait(), 0)
+        self.assertEqual(game.runtime_files(), [])
+        self.assertNotRegex(game.stderr(), r"(?i)sanitizer|runtime error")
+
+
+if __name__ == "__main__":
+    unittest.main()
