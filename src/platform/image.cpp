@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -15,6 +16,119 @@ constexpr const char* kCantOpen = "can't fopen";
 
 void reportUnreadable(const std::string& path, const char* reason) {
   std::fprintf(stderr, "[image] %s nicht lesbar: %s\n", path.c_str(), reason ? reason : "unbekannt");
+}
+
+// The JPEG decoder of the packaged stb_image (2.27) trusts two things it should not: the
+// symbol counts of a Huffman table (counts adding up to more than 256 make it write past its
+// tables) and that a scan only names tables the file defined (an undefined one is read from
+// uninitialised memory and indexes far outside it). Both are checked here first, for every
+// table and scan of the file, in the order the decoder meets them; a bad one refuses the
+// file with the decoder's own reason. Not a JPEG, or one this walk cannot follow: no
+// verdict, the decoder decides. The file position is put back to the start.
+constexpr int kMaxFillBeforeSoi = 64;
+
+const char* badJpegTables(FILE* f) {
+  const char* verdict = nullptr;
+  bool defined[2][4] = {};  // [DC, AC][table id]
+  bool progressive = false;
+  int c = std::fgetc(f);
+  int fills = 0;
+  for (; c == 0xFF; ++fills) c = std::fgetc(f);  // the decoder, too, takes any run of 0xFF before SOI
+  // The decoder's format test reads up to SOI and then rewinds only within its first 128-byte
+  // read; a longer run of fill bytes would make it decode a different stream than the file.
+  if (fills > kMaxFillBeforeSoi && c == 0xD8) verdict = "no SOI";
+  if (fills > 0 && c == 0xD8 && !verdict) {
+    while (!verdict) {
+      c = std::fgetc(f);
+      if (c == EOF) break;
+      if (c != 0xFF) continue;  // entropy-coded data between markers
+      do c = std::fgetc(f);
+      while (c == 0xFF);
+      if (c == EOF || c == 0xD9) break;
+      if (c == 0x00 || (c >= 0xD0 && c <= 0xD7) || c == 0xD8 || c == 0x01) continue;  // no length follows
+      const int hi = std::fgetc(f), lo = std::fgetc(f);
+      if (hi == EOF || lo == EOF) break;
+      long left = ((hi << 8) | lo) - 2;
+      if (left < 0) break;
+      if (c == 0xC0 || c == 0xC1 || c == 0xC2) progressive = c == 0xC2;
+      if (c == 0xDA && left <= 62) {  // start of scan: the tables its components use must exist
+        unsigned char sos[62];
+        if (std::fread(sos, 1, static_cast<size_t>(left), f) != static_cast<size_t>(left) || left < 1) break;
+        const int n = sos[0];
+        if (left != 4 + 2 * n) break;  // the decoder refuses this length itself
+        const int ss = sos[1 + 2 * n];
+        const bool usesDc = ss == 0, usesAc = !progressive || ss > 0;
+        for (int i = 0; i < n && !verdict; ++i) {
+          const int td = sos[2 + 2 * i] >> 4, ta = sos[2 + 2 * i] & 15;
+          if (td > 3 || (usesDc && !defined[0][td])) verdict = "bad DC huff";
+          else if (ta > 3 || (usesAc && !defined[1][ta])) verdict = "bad AC huff";
+        }
+        continue;
+      }
+      if (c != 0xC4) {
+        if (std::fseek(f, left, SEEK_CUR) != 0) break;
+        continue;
+      }
+      while (left > 0) {  // one or more tables, read the way the decoder reads them
+        const int q = std::fgetc(f);
+        if (q == EOF) break;
+        if ((q >> 4) > 1 || (q & 15) > 3) {
+          verdict = "bad DHT header";
+          break;
+        }
+        long n = 0;
+        for (int i = 0; i < 16; ++i) {
+          const int count = std::fgetc(f);
+          n += count == EOF ? 0 : count;
+        }
+        if (n > 256) {
+          verdict = "bad DHT header";
+          break;
+        }
+        defined[q >> 4][q & 15] = true;
+        if (std::fseek(f, n, SEEK_CUR) != 0) break;
+        left -= 17 + n;
+      }
+      if (left != 0) break;
+    }
+  }
+  std::fseek(f, 0, SEEK_SET);
+  return verdict;
+}
+
+// A PNG chunk is read into memory whole, at the size its header claims, before the decoder
+// learns that the file ends sooner: a forged length would cost gigabytes for nothing. A chunk
+// that claims more bytes than the file still holds refuses the file with the decoder's reason
+// for data cut short. Not a PNG: no verdict. The file position is put back to the start.
+const char* pngChunkPastEnd(FILE* f) {
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const char* verdict = nullptr;
+  unsigned char sig[8];
+  long size = -1;
+  if (std::fread(sig, 1, 8, f) == 8 && std::memcmp(sig, kSignature, 8) == 0 && std::fseek(f, 0, SEEK_END) == 0 &&
+      (size = std::ftell(f)) >= 0 && std::fseek(f, 8, SEEK_SET) == 0) {
+    long at = 8;
+    unsigned char head[8];
+    while (std::fread(head, 1, 8, f) == 8) {
+      const uint32_t length = uint32_t{head[0]} << 24 | uint32_t{head[1]} << 16 | uint32_t{head[2]} << 8 | head[3];
+      at += 8;
+      if (length > static_cast<uint64_t>(size - at)) {
+        verdict = "outofdata";
+        break;
+      }
+      if (std::memcmp(head + 4, "IEND", 4) == 0) break;
+      at += static_cast<long>(length) + 4;  // data and CRC
+      if (std::fseek(f, at, SEEK_SET) != 0) break;
+    }
+  }
+  std::fseek(f, 0, SEEK_SET);
+  return verdict;
+}
+
+// Checks that keep the decoder away from input it handles badly; null when there is none.
+const char* refusedBeforeDecoding(FILE* f) {
+  if (const char* bad = badJpegTables(f)) return bad;
+  return pngChunkPastEnd(f);
 }
 
 // Size that fits within maxW x maxH keeping the aspect ratio; never larger than the source.
@@ -65,6 +179,11 @@ cairo_surface_t* loadImage(const std::string& path, int maxW, int maxH) {
     reportUnreadable(path, kCantOpen);
     return nullptr;
   }
+  if (const char* bad = refusedBeforeDecoding(f)) {
+    std::fclose(f);
+    reportUnreadable(path, bad);
+    return nullptr;
+  }
   int w = 0, h = 0, comp = 0;
   stbi_uc* pixels = stbi_load_from_file(f, &w, &h, &comp, 3);
   std::fclose(f);
@@ -111,6 +230,10 @@ cairo_surface_t* loadImage(const std::string& path, int maxW, int maxH) {
 bool imageSize(const std::string& path, int* w, int* h) {
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
+  if (refusedBeforeDecoding(f)) {  // the header query builds the same tables
+    std::fclose(f);
+    return false;
+  }
   int iw = 0, ih = 0, comp = 0;
   // stbi_info_from_file puts the file position back where it found it.
   const bool ok = stbi_info_from_file(f, &iw, &ih, &comp) != 0;
