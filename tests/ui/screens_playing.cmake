@@ -10,3 +10,8 @@ mervatil_gtest(playing_test LABEL unit
     ${CMAKE_CURRENT_LIST_DIR}/playing_save_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/playing_tray_test.cpp
   LIBS ui "-Wl,--wrap=_ZN5audio4playENS_3SfxE" "-Wl,--wrap=_ZN5store10savePuzzleERKNS_11SavedPuzzleE")
+
+# The end-to-end tests ask this helper where pieces belong and what the data files hold, so
+# that they use the program's own layout and store code instead of guessed pixels.
+add_executable(playing_probe ${CMAKE_CURRENT_LIST_DIR}/playing_probe.cpp)
+target_link_libraries(playing_probe PRIVATE core store mervatil_warnings)
