@@ -214,6 +214,29 @@ std::string jpegDeclaring(int w, int h) {
 
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
+// Damaged tables and chunks the decoder would mishandle, refused before it sees them.
+std::string jpegWithHuffmanCounts(int count) {
+  std::string j = goodJpeg();
+  const size_t dht = j.find("\xFF\xC4");
+  for (int i = 0; i < 16; ++i) j[dht + 5 + i] = char(count);  // DC table: 16 x count symbols
+  return j;
+}
+
+std::string jpegScanNamingTable(int dcTable) {
+  std::string j = goodJpeg();
+  const size_t sos = j.find("\xFF\xDA");
+  j[sos + 6] = char(dcTable << 4);  // DC table selector of the one component
+  return j;
+}
+
+std::string pngWithChunkLength(uint32_t length) {
+  std::vector<uint8_t> px(4 * 4 * 3, 0x33);
+  std::string p = testpic::png(4, 4, testpic::kRgb, px);
+  const size_t idat = p.find("IDAT") - 4;
+  for (int i = 0; i < 4; ++i) p[idat + i] = char(length >> (24 - 8 * i));
+  return p;
+}
+
 class BadImageTest : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadImageTest, GivesNullAndOneLine) {
@@ -259,7 +282,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"jpeg_declares_60000_square", [] { return jpegDeclaring(60000, 60000); }, "too large"},
         BadCase{"jpeg_declares_20000_square", [] { return jpegDeclaring(20000, 20000); }, "too large"},
         BadCase{"png_declares_100000_square", [] { return testpic::pngHeaderOnly(100000, 100000); }, "too large"},
-        BadCase{"png_declares_zero_width", [] { return testpic::pngHeaderOnly(0, 10); }, nullptr}),
+        BadCase{"png_declares_zero_width", [] { return testpic::pngHeaderOnly(0, 10); }, nullptr},
+        BadCase{"jpeg_huffman_counts_over_256", [] { return jpegWithHuffmanCounts(17); }, "bad DHT header"},
+        BadCase{"jpeg_scan_names_undefined_table", [] { return jpegScanNamingTable(2); }, "bad DC huff"},
+        BadCase{"jpeg_behind_long_fill_run", [] { return std::string(200, '\xFF') + goodJpeg().substr(1); }, "no SOI"},
+        BadCase{"png_chunk_claims_2_gib", [] { return pngWithChunkLength(0x7FFFFFF0u); }, "outofdata"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ImageDecode, JpegCutAnywhereInsideItsDataIsRefused) {
@@ -280,6 +307,14 @@ TEST(ImageDecode, JpegCutAnywhereInsideItsDataIsRefused) {
   ASSERT_TRUE(writeFile(dir + "/whole.jpg", full));
   Surface whole(platform::loadImage(dir + "/whole.jpg", 0, 0));
   EXPECT_NE(whole.s, nullptr);
+}
+
+TEST(ImageDecode, JpegBehindAShortFillRunDecodes) {
+  const std::string dir = scratchDir();
+  ASSERT_TRUE(writeFile(dir + "/fill.jpg", std::string(20, '\xFF') + goodJpeg().substr(1)));
+  Surface img(platform::loadImage(dir + "/fill.jpg", 0, 0));
+  ASSERT_NE(img.s, nullptr);
+  EXPECT_EQ(img.w(), 64);
 }
 
 TEST(ImageSize, ReadsTheHeaderOnlyAndPrintsNothing) {
