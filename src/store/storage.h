@@ -6,7 +6,9 @@
 // No operation reports failure or throws: a file that cannot be read leaves the defaults, a file
 // that fails to unseal is moved aside to its name + ".manipuliert" and reported on standard
 // error, and a write that cannot happen leaves the old file intact and the values in memory.
-// A new file is written beside the old one (name + ".neu") and renamed over it in one step.
+// A new file is written beside the old one (name + ".neu") and renamed over it in one step;
+// when a file is missing but its ".neu" twin opens (a crash of an older build between removing
+// and renaming), the twin is loaded and takes the name.
 // This header starts with the plain value types that the puzzle core shares with the store.
 #include <cstddef>
 #include <cstdint>
@@ -104,11 +106,12 @@ std::vector<SolveEntry>& solves();    // newest first; read only
 // copy is kept in memory either way, so the caller can try the write again).
 bool savePuzzle(const SavedPuzzle& p);
 void clearPuzzle();                     // empties the slot and writes the file
-void recordSolve(const std::string& imageId, int rows, int cols, long long elapsedMs);  // adds a solve at the front
+void recordSolve(const std::string& imageId, int rows, int cols, long long elapsedMs);  // adds a solve at the front, trims (kHistoryCap)
 void clearSolves();                     // empties the history and writes the file
 long long nowMs();                      // wall-clock milliseconds since the Unix epoch
 
-// At most this many solves are kept beyond the newest solve of each level and grid.
+// The history keeps its newest kHistoryCap solves and, beyond them, the newest solve of every
+// level and grid (unlocking and the solved marks read only this list). Loading trims nothing.
 constexpr std::size_t kHistoryCap = 200;
 
 // TESTS ONLY: forgets everything in memory, as a new run of the program would start, so that

@@ -341,7 +341,7 @@ TEST_F(SavesFile, SavingAPuzzleMarksItValidAndStampsIt) {
   p.valid = false;
   p.savedAt = 5;
   const long long t0 = store::nowMs();
-  store::savePuzzle(p);
+  EXPECT_TRUE(store::savePuzzle(p));
   EXPECT_TRUE(store::currentPuzzle().valid);
   EXPECT_GE(store::currentPuzzle().savedAt, t0);
   EXPECT_LE(store::currentPuzzle().savedAt, store::nowMs());

@@ -76,12 +76,17 @@ TEST_F(StoreFaults, AWriteThatCannotOpenItsTwinLeavesTheOldFile) {
   store::saveSettings();
   store::recordSolve("level9", 5, 6, 1);
   store::clearPuzzle();
+  store::SavedPuzzle p;
+  p.imageId = "level2";
+  p.rows = p.cols = 1;
+  p.pieces.push_back({"0_0", 0, 0, false, 0, false});
+  EXPECT_FALSE(store::savePuzzle(p));  // the caller learns the write did not happen
+  EXPECT_TRUE(store::currentPuzzle().valid);
   EXPECT_EQ(get("settings.dat"), settingsBefore);
   EXPECT_EQ(get("saves.dat"), savesBefore);
   // The values stay in force in memory.
   EXPECT_EQ(store::settings().language, "sv");
   EXPECT_EQ(store::solves().size(), 2u);
-  EXPECT_FALSE(store::currentPuzzle().valid);
   EXPECT_FALSE(store::detail::writeSealed(path("settings.dat"), js::Value{}));
 }
 
