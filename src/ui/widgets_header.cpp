@@ -15,7 +15,7 @@ using namespace widgets_detail;
 
 namespace {
 
-constexpr const char* kRightsNotice = "\u00A9 2026 Quorvel Games";
+constexpr const char* kRightsNotice = "\u00A9 2026 Quorvel's Puzzle team";
 
 // Cuts UTF-8 text into code points by their lead bytes; a sequence cut short by the end of the
 // text keeps what is left.
