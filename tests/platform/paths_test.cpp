@@ -23,8 +23,12 @@ std::string tempRoot() {
 }
 
 void makeTree(const std::string& root, bool fonts, bool levels) {
-  if (fonts) ASSERT_TRUE(platform::fs::ensureDir(root + "/assets/fonts"));
-  if (levels) ASSERT_TRUE(platform::fs::ensureDir(root + "/assets/levels"));
+  if (fonts) {
+    ASSERT_TRUE(platform::fs::ensureDir(root + "/assets/fonts"));
+  }
+  if (levels) {
+    ASSERT_TRUE(platform::fs::ensureDir(root + "/assets/levels"));
+  }
 }
 
 TEST(DataDir, FollowsXdgThenHomeThenWorkingFolder) {
