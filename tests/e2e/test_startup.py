@@ -152,8 +152,9 @@ class Termination(unittest.TestCase):
     def test_two_sigterms_exit_143_at_once_without_saving(self):
         game = harness.Game(self)
         game.start()
-        t0 = time.monotonic()
         game.terminate()
+        time.sleep(0.05)  # signals of one kind do not queue: let the first be handled
+        t0 = time.monotonic()
         game.terminate()
         code = game.wait()
         self.assertLess(time.monotonic() - t0, 1.0)
