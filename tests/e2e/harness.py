@@ -361,7 +361,9 @@ class Game:
     def key_up(self, name):
         self.x("xdotool", "keyup", name)
 
-    def drag(self, x0, y0, x1, y1, steps=10, pause=0.02):
+    def drag(self, x0, y0, x1, y1, steps=10, pause=0.02, release=True):
+        """Presses the left button at (x0, y0), moves to (x1, y1) in steps and releases it
+        there (unless release is False: then call mouse_up)."""
         self.move(x0, y0)
         time.sleep(0.05)
         self.x("xdotool", "mousedown", "1")
@@ -369,7 +371,11 @@ class Game:
             time.sleep(pause)
             self.move(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps)
         time.sleep(0.05)
-        self.x("xdotool", "mouseup", "1")
+        if release:
+            self.mouse_up()
+
+    def mouse_up(self, button=1):
+        self.x("xdotool", "mouseup", str(button))
 
     # ---- data folder -------------------------------------------------------------------
 

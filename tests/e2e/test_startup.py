@@ -169,15 +169,25 @@ class Termination(unittest.TestCase):
         self.assertEqual(game.wait(), 0)
         self.assertIn("settings.dat", game.data_files())
 
-    def test_playing_screen_ends_cleanly(self):
-        # The live screen is deleted while everything it may use still exists: the end is
-        # orderly (exit 0, no crash report) also when the start screen was set up early.
+    def test_last_move_is_saved_and_the_end_is_orderly(self):
+        # The live screen is deleted while everything it may use still exists: a playing
+        # screen writes its last move on the way out, and nothing is used after it is gone
+        # (exit 0, no crash report), also when the start screen was set up before the
+        # window and the GPU layer.
         game = harness.Game(self)
         game.start(env={"MERVATIL_SCREEN": "playing"})
         time.sleep(0.5)
-        game.drag(200, 600, 640, 400)
+        # Two quick moves from the left tray strip onto the board; the second one lands
+        # inside the autosave interval of the first, so the exit has to write it.
+        game.drag(64, 150, 400, 300, steps=4, pause=0.01)
+        game.drag(64, 250, 600, 500, steps=4, pause=0.01, release=False)
+        last_move = time.time_ns()
+        game.mouse_up()
+        time.sleep(0.1)  # a few frames to take the release, well inside the autosave interval
         game.terminate()
         self.assertEqual(game.wait(), 0)
+        self.assertIn("saves.dat", game.data_files())
+        self.assertGreater(game.data_mtime("saves.dat"), last_move)
         self.assertEqual(game.runtime_files(), [])
         self.assertNotRegex(game.stderr(), r"(?i)sanitizer|runtime error")
 
