@@ -1,1 +1,10 @@
-# mervatil_gtest(...) for these screens
+# The splash, menu, level select, solved and gallery screens: their layout and progress rules
+# as plain functions, and the screens driven through the real stack without a window.
+# audio::play is wrapped at link time so that the tests count every sound.
+mervatil_gtest(menus_test LABEL unit
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/menus_support.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/menus_layout_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/menus_progress_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/menus_screens_test.cpp
+  LIBS ui "-Wl,--wrap=_ZN5audio4playENS_3SfxE")

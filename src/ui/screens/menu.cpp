@@ -36,6 +36,10 @@ MenuLayout menuLayout(double w, double h, bool withContinue) {
   // last button may reach further down (towards the footer) than the centring suggests.
   const double placed = withContinue ? 6 * l.bh + 60 : 5 * l.bh + 48;
   l.y = std::min(h - placed - 60, std::max((h - placed) / 2 + 30, l.titleY + l.titleSize + 40));
+  // In a low window with Continue the column reaches down to the footer; the footer then
+  // gives way rather than print over the Quit button.
+  const Rect last = l.button(l.buttons - 1);
+  l.footer = last.y + last.h <= h - kFooterH;
   return l;
 }
 
@@ -130,7 +134,7 @@ class MenuScreen : public Screen {
       ctx.quit = true;
       return;
     }
-    footer(ctx, ctx.h);
+    if (l.footer) footer(ctx, ctx.h);
     if (ctx.in.hasKey(kKeyEscape)) ctx.quit = true;
   }
 };

@@ -52,8 +52,11 @@ struct MenuLayout {
   double x = 0, y = 0, bw = 0, bh = 0;  // the first button; the others follow
   double step = 0;                      // from one button's top to the next one's
   int buttons = 0;                      // 7 with Continue, 6 without
+  bool footer = true;                   // the footer's two lines clear the last button
   Rect button(int i) const;             // the i-th button of the column (0 = top)
 };
+// Room the footer's two lines take at the window's bottom edge.
+constexpr double kFooterH = 36;
 MenuLayout menuLayout(double w, double h, bool withContinue);
 
 // The saved slot can be continued: valid and of a level that exists.
