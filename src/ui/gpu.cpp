@@ -126,19 +126,38 @@ SDL_Rect gpuDeviceRect(double x, double y, double w, double h) {
                   static_cast<int>(std::lround(w * s)), static_cast<int>(std::lround(h * s))};
 }
 
+namespace {
+inline uint32_t unpremultiplyOne(const UnpremulTable& t, uint32_t p) {
+  const uint32_t a = p >> 24;
+  if (a == 0) return 0;
+  if (a == 255) return p;
+  const uint8_t* row = t.v[a];
+  return (a << 24) | (uint32_t{row[(p >> 16) & 0xFF]} << 16) |
+         (uint32_t{row[(p >> 8) & 0xFF]} << 8) | row[p & 0xFF];
+}
+}  // namespace
+
 void unpremultiply(const uint32_t* src, uint32_t* dst, size_t n) {
   const UnpremulTable& t = unpremulTable();
-  for (size_t i = 0; i < n; ++i) {
-    const uint32_t p = src[i];
-    const uint32_t a = p >> 24;
-    if (a == 0 || a == 255) {  // the common cases: empty overlay and solid shapes
-      dst[i] = a == 0 ? 0 : p;
-      continue;
+  size_t i = 0;
+  // An overlay is mostly long runs of empty or solid pixels: test four at a time.
+  for (; i + 4 <= n; i += 4) {
+    const uint32_t p0 = src[i], p1 = src[i + 1], p2 = src[i + 2], p3 = src[i + 3];
+    if ((p0 | p1 | p2 | p3) == 0) {
+      dst[i] = dst[i + 1] = dst[i + 2] = dst[i + 3] = 0;
+    } else if ((p0 & p1 & p2 & p3) >> 24 == 0xFF) {
+      dst[i] = p0;
+      dst[i + 1] = p1;
+      dst[i + 2] = p2;
+      dst[i + 3] = p3;
+    } else {
+      dst[i] = unpremultiplyOne(t, p0);
+      dst[i + 1] = unpremultiplyOne(t, p1);
+      dst[i + 2] = unpremultiplyOne(t, p2);
+      dst[i + 3] = unpremultiplyOne(t, p3);
     }
-    const uint8_t* row = t.v[a];
-    dst[i] = (a << 24) | (uint32_t{row[(p >> 16) & 0xFF]} << 16) |
-             (uint32_t{row[(p >> 8) & 0xFF]} << 8) | row[p & 0xFF];
   }
+  for (; i < n; ++i) dst[i] = unpremultiplyOne(t, src[i]);
 }
 
 void gpuUpload(SDL_Texture* tex, const void* pixels, int stride, int w, int h,

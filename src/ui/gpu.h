@@ -70,7 +70,7 @@ size_t gpuCacheSize();  // entries held, for diagnostics and tests
 uint8_t gpuAlphaByte(double alpha);  // < 0 -> 0, > 1 -> 255, else (int)(alpha * 255 + 0.5)
 SDL_Rect gpuDeviceRect(double x, double y, double w, double h);  // lround of each times scale
 // Premultiplied ARGB32 words to straight alpha (what SDL_BLENDMODE_BLEND expects); n words
-// from src to dst (which may be the same). Fully transparent and opaque words pass unchanged.
+// from src to dst (which may be the same). Transparent words become 0, opaque ones stay.
 void unpremultiply(const uint32_t* src, uint32_t* dst, size_t n);
 // Uploads a w x h premultiplied ARGB32 image (stride in bytes) into tex: unchanged when
 // premultiplied is true, else converted to straight alpha on the way.
