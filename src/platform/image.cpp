@@ -18,6 +18,11 @@ void reportUnreadable(const std::string& path, const char* reason) {
   std::fprintf(stderr, "[image] %s nicht lesbar: %s\n", path.c_str(), reason ? reason : "unbekannt");
 }
 
+constexpr int kMaxFillBeforeSoi = 64;
+
+// The walk below reads a whole picture byte by byte; the file is ours alone, so no locking.
+int nextByte(FILE* f) { return getc_unlocked(f); }
+
 // The JPEG decoder of the packaged stb_image (2.27) trusts two things it should not: the
 // symbol counts of a Huffman table (counts adding up to more than 256 make it write past its
 // tables) and that a scan only names tables the file defined (an undefined one is read from
@@ -25,28 +30,26 @@ void reportUnreadable(const std::string& path, const char* reason) {
 // table and scan of the file, in the order the decoder meets them; a bad one refuses the
 // file with the decoder's own reason. Not a JPEG, or one this walk cannot follow: no
 // verdict, the decoder decides. The file position is put back to the start.
-constexpr int kMaxFillBeforeSoi = 64;
-
 const char* badJpegTables(FILE* f) {
   const char* verdict = nullptr;
   bool defined[2][4] = {};  // [DC, AC][table id]
   bool progressive = false;
-  int c = std::fgetc(f);
+  int c = nextByte(f);
   int fills = 0;
-  for (; c == 0xFF; ++fills) c = std::fgetc(f);  // the decoder, too, takes any run of 0xFF before SOI
+  for (; c == 0xFF; ++fills) c = nextByte(f);  // the decoder, too, takes any run of 0xFF before SOI
   // The decoder's format test reads up to SOI and then rewinds only within its first 128-byte
   // read; a longer run of fill bytes would make it decode a different stream than the file.
   if (fills > kMaxFillBeforeSoi && c == 0xD8) verdict = "no SOI";
   if (fills > 0 && c == 0xD8 && !verdict) {
     while (!verdict) {
-      c = std::fgetc(f);
+      c = nextByte(f);
       if (c == EOF) break;
       if (c != 0xFF) continue;  // entropy-coded data between markers
-      do c = std::fgetc(f);
+      do c = nextByte(f);
       while (c == 0xFF);
       if (c == EOF || c == 0xD9) break;
       if (c == 0x00 || (c >= 0xD0 && c <= 0xD7) || c == 0xD8 || c == 0x01) continue;  // no length follows
-      const int hi = std::fgetc(f), lo = std::fgetc(f);
+      const int hi = nextByte(f), lo = nextByte(f);
       if (hi == EOF || lo == EOF) break;
       long left = ((hi << 8) | lo) - 2;
       if (left < 0) break;
@@ -70,7 +73,7 @@ const char* badJpegTables(FILE* f) {
         continue;
       }
       while (left > 0) {  // one or more tables, read the way the decoder reads them
-        const int q = std::fgetc(f);
+        const int q = nextByte(f);
         if (q == EOF) break;
         if ((q >> 4) > 1 || (q & 15) > 3) {
           verdict = "bad DHT header";
@@ -78,7 +81,7 @@ const char* badJpegTables(FILE* f) {
         }
         long n = 0;
         for (int i = 0; i < 16; ++i) {
-          const int count = std::fgetc(f);
+          const int count = nextByte(f);
           n += count == EOF ? 0 : count;
         }
         if (n > 256) {
