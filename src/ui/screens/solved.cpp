@@ -133,9 +133,9 @@ class SolvedScreen : public Screen {
     const double cx = ctx.w / 2, cy = hH + V.h / 2;
     handleView(ctx, V, cx, cy);
 
-    double dispW = 0, dispH = 0;
-    fitPicture(static_cast<double>(level->width) / level->height, V, &dispW, &dispH);
     const double aspect = static_cast<double>(level->width) / level->height;
+    double dispW = 0, dispH = 0;
+    fitPicture(aspect, V, &dispW, &dispH);
     const long pxW = solvedTextureWidth(level->width, gpuScale(), dispW);
     const long pxH = std::lround(pxW / aspect);
     SolvedPaintJob job{core::levelImagePath(*level), static_cast<int>(pxW), static_cast<int>(pxH)};
@@ -148,8 +148,12 @@ class SolvedScreen : public Screen {
       if (std::fabs(ny - panY) > 0.01) velY = 0;
       panX = nx;
       panY = ny;
+      // A zoomed picture stays inside its view: the header and the button strip keep their
+      // plain background.
+      gpuSetClip(V.x, V.y, V.w, V.h);
       gpuBlit(tex, cx - dispW * zoom / 2 + panX, cy - dispH * zoom / 2 + panY, dispW * zoom,
               dispH * zoom, 1.0);
+      gpuClearClip();
     }
 
     if (menuButton(ctx, solvedContinueRect(ctx.w, ctx.h), i18n::tr("common.continue") + " \u203A", true))
