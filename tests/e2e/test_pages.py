@@ -83,6 +83,20 @@ class Pages(unittest.TestCase):
         g.terminate()
         self.assertEqual(g.wait(), 0)
 
+    def test_change_never_followed_by_leaving_is_saved_at_exit(self):
+        g = self.game
+        self.start("settings")
+        self.act(g.click, *difficulty_point(5))  # grandmaster
+        self.assertIsNone(g.data_file("settings.dat"))
+        g.terminate()
+        self.assertEqual(g.wait(), 0)
+        self.assertIsNotNone(g.data_file("settings.dat"))
+        self.start("settings")
+        png = self.shot("settings_after_exit")
+        self.assertTrue(near(g.pixel(png, *difficulty_point(5)), ACCENT))
+        g.terminate()
+        self.assertEqual(g.wait(), 0)
+
     def test_picker_colour_repaints_the_window_background(self):
         g = self.game
         self.start("settings")
