@@ -80,6 +80,9 @@ TEST_P(PagePictures, AboutAndLicenses) {
   rig.use(&page);
   rig.frame();
   shoot(rig, "licenses");
+  page.scroll = 1000;
+  rig.frame();
+  shoot(rig, "licenses_middle");
   page.scroll = 5000;
   rig.frame();
   shoot(rig, "licenses_bottom");
