@@ -92,24 +92,24 @@ void printRendererLine(SDL_Renderer* r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // 1. "--version" / "--help" before anything is set up.
+  // "--version" / "--help" before anything is set up.
   const ui::InfoOption info = ui::infoOption(argc, argv);
   if (info != ui::InfoOption::None) {
     std::fputs(ui::infoText(info).c_str(), stdout);
     return 0;
   }
 
-  // 2.-3. Our own termination handling; SDL installs none.
+  // Our own termination handling; SDL installs none.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   ui::installTerminationHandlers();
 
-  // 4.-6. Crash report, font hook, the store (settings, then saves).
+  // Crash report, font hook, the store (settings, then saves).
   platform::installCrashHandler();
   paths::prepareFontconfig();
   store::init();
   store::Settings& settings = store::settings();
 
-  // 7. Window options change the settings themselves, so they persist.
+  // Window options change the settings themselves, so they persist.
   ui::WindowOptions opts;
   opts.w = settings.windowW;
   opts.h = settings.windowH;
@@ -119,10 +119,10 @@ int main(int argc, char** argv) {
   settings.windowH = opts.h;
   settings.fullscreen = opts.fullscreen;
 
-  // 8. Language ("" is the system language).
+  // Language ("" is the system language).
   i18n::setLanguage(settings.language);
 
-  // 9. Start screen.
+  // Start screen.
   if (const char* name = std::getenv("MERVATIL_SCREEN")) {
     const auto& diffs = core::difficulties();
     const int d = std::clamp<int>(settings.difficulty, 0, static_cast<int>(diffs.size()) - 1);
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
       std::fputs(ui::startScreenUsage(), stderr);
   }
 
-  // 10.-12. SDL, the window, the renderer.
+  // SDL, the window, the renderer.
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
     return 1;
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
   }
   printRendererLine(renderer);
 
-  // 13. GPU layer, fonts, sound.
+  // GPU layer, fonts, sound.
   ui::gpuInit(renderer);
   ui::registerBundledFonts();
   audio::init();
@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
   audio::setSfxVolume(settings.sfxVolume);
   if (settings.soundOn) audio::startMusic();
 
-  // 14. The loop.
+  // The loop.
   ui::Ctx ctx;  // one for the run; its scroll members start cleared and are never reset
   ui::Overlay overlay;
   ui::EventState events;
