@@ -273,6 +273,27 @@ TEST_F(BoardInput, ZoomKeysStepClampAndRecentre) {
   EXPECT_DOUBLE_EQ(s.zoom, 1.25);
 }
 
+// Zooming must not stall the frame: the picture is decoded once for the board, not again for
+// every zoom step.
+TEST_F(BoardInput, ZoomingDecodesThePictureNoMore) {
+  PlayingScreen& s = start();
+  rig.frames(3);
+  const int decodes = ptest::pictureDecodes();
+  EXPECT_GE(decodes, 1);
+  rig.in().mouseX = 600;
+  rig.in().mouseY = 420;
+  for (int i = 0; i < 12; ++i) {
+    rig.in().wheel = 1;
+    rig.frame();
+  }
+  EXPECT_GT(s.zoom, 4 - 1e-9);
+  for (int i = 0; i < 12; ++i) {
+    rig.in().wheel = -1;
+    rig.frame();
+  }
+  EXPECT_EQ(ptest::pictureDecodes(), decodes);
+}
+
 TEST_F(BoardInput, WheelZoomKeepsTheBoardPointUnderThePointer) {
   PlayingScreen& s = start();
   const double mx = 600, my = 420;

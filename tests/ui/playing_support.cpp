@@ -26,6 +26,16 @@ extern "C" void __wrap__ZN5audio4playENS_3SfxE(int effect) {
   if (effect >= 0 && effect < 5) ++g_sounds[effect];
 }
 
+// Every picture decoded is counted, then decoded as usual.
+int g_decodes = 0;
+extern "C" cairo_surface_t* __real__ZN8platform9loadImageERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEii(
+    const std::string& path, int maxW, int maxH);
+extern "C" cairo_surface_t* __wrap__ZN8platform9loadImageERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEii(
+    const std::string& path, int maxW, int maxH) {
+  ++g_decodes;
+  return __real__ZN8platform9loadImageERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEii(path, maxW, maxH);
+}
+
 // Every store::savePuzzle call is noted, then goes to the store as usual.
 extern "C" bool __real__ZN5store10savePuzzleERKNS_11SavedPuzzleE(const store::SavedPuzzle& p);
 extern "C" bool __wrap__ZN5store10savePuzzleERKNS_11SavedPuzzleE(const store::SavedPuzzle& p) {
@@ -38,6 +48,7 @@ namespace ptest {
 int sounds(int effect) { return effect >= 0 && effect < 5 ? g_sounds[effect] : 0; }
 void resetSounds() { std::fill(std::begin(g_sounds), std::end(g_sounds), 0); }
 const std::vector<double>& saveTimes() { return g_saveTimes; }
+int pictureDecodes() { return g_decodes; }
 
 double boxW(const core::Puzzle& p) { return p.cellW + 2 * p.pad; }
 double boxH(const core::Puzzle& p) { return p.cellH + 2 * p.pad; }

@@ -25,6 +25,8 @@ int sounds(int effect);
 void resetSounds();
 // Rig clock times of every store::savePuzzle call so far (the call is wrapped at link time).
 const std::vector<double>& saveTimes();
+// Pictures decoded so far (platform::loadImage is wrapped at link time).
+int pictureDecodes();
 
 // Box size of a piece and the screen point of a board point in the screen's current view.
 double boxW(const core::Puzzle& p);

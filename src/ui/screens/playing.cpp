@@ -85,8 +85,10 @@ void PlayingScreen::update(Ctx& ctx) {
     // While a confirmation is open the page is drawn but inert.
     InertScope inert(ctx, dialog != 0);
     drawBoardFrame(s);  // 6.
-    // 7. The picture pieces are cut from, at most twice the board's size.
-    const double k = std::min(zoom, 2.0) * gpuScale();
+    // 7. The picture pieces are cut from, at the board's pixel size. Piece textures are made at
+    // the UI scale whatever the zoom, so a finer picture while zoomed would show nowhere, and
+    // asking for another size would decode the whole file again at every wheel step.
+    const double k = gpuScale();
     cairo_surface_t* picture = boardImage(imageId, static_cast<int>(std::lround(k * puzzle.boardW)),
                                           static_cast<int>(std::lround(k * puzzle.boardH)));
     drawPieces(s, picture);                  // 8.
