@@ -9,7 +9,8 @@
 //       the puzzle in progress ("slot ..." and one "piece ..." line per piece) and the history
 //       ("solve ..." lines, newest first) as the store reads them from the saves file
 //   playing_probe settings KEY=VALUE...
-//       changes settings (difficulty, boardLayout, rotationMode, boardZoomMode, showSecondRow)
+//       changes settings (difficulty, boardLayout, rotationMode, boardZoomMode, showSecondRow,
+//       language)
 //       and writes the settings file
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +82,8 @@ int settings(int argc, char** argv) {
                                         : store::RotationMode::Off;
     } else if (key == "boardZoomMode") {
       s.boardZoomMode = value == "off" ? store::BoardZoomMode::Off : store::BoardZoomMode::AutoOnPickup;
+    } else if (key == "language") {
+      s.language = value;
     } else if (key == "showSecondRow") {
       s.showSecondRow = value == "1";
     } else {
