@@ -38,12 +38,23 @@ _live = []  # everything still running, stopped at exit whatever happened
 def _stop_all():
     for obj in list(_live):
         try:
-            obj.stop()
+            getattr(obj, "close", obj.stop)()
         except Exception:  # clean-up must go on
             pass
 
 
 atexit.register(_stop_all)
+
+
+def _on_terminate(signum, frame):
+    # A test run cut short (CTest's timeout) still takes its X servers and programs along.
+    # unittest would catch an exception raised here, so this ends the run itself.
+    _stop_all()
+    os._exit(128 + signum)
+
+
+if signal.getsignal(signal.SIGTERM) is signal.SIG_DFL:
+    signal.signal(signal.SIGTERM, _on_terminate)
 
 
 def exe():
@@ -74,8 +85,9 @@ class Display:
         r, w = os.pipe()
         cmd = ["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % self.size,
                "-nolisten", "tcp", "-noreset", "+extension", "GLX"]
+        # Same process group as the test, so whatever ends the test's group ends it too.
         self.proc = subprocess.Popen(cmd, pass_fds=(w,), stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL, start_new_session=True)
+                                     stderr=subprocess.DEVNULL)
         _live.append(self)
         os.close(w)
         data = b""
@@ -158,7 +170,8 @@ class Game:
 
     def env(self, extra=None):
         full = {k: v for k, v in os.environ.items()
-                if not k.startswith(("SDL_", "MERVATIL_SCREEN", "MERVATIL_STATS", "XDG_"))}
+                if not k.startswith(("SDL_", "MERVATIL_SCREEN", "MERVATIL_STATS", "MERVATIL_DEMO",
+                                     "XDG_"))}
         for k in ("LANGUAGE", "LC_ALL", "LC_MESSAGES"):
             full.pop(k, None)
         full.update({"SDL_AUDIODRIVER": "dummy", "LANG": "C.UTF-8"})
