@@ -10,7 +10,7 @@ namespace {
 
 using namespace ui::menus;
 
-TEST(CompactLayout, NarrowOrLowWindowsAreCompact) {
+TEST(MenusCompactLayout, NarrowOrLowWindowsAreCompact) {
   EXPECT_TRUE(isCompact(800, 560));
   EXPECT_TRUE(isCompact(899, 800));
   EXPECT_TRUE(isCompact(1280, 619));

@@ -168,7 +168,7 @@ TEST(NewPuzzle, StartsTheFirstLevelWithoutAnySolve) {
   EXPECT_EQ(newPuzzleLevel({}, all), nullptr);
 }
 
-TEST(Continue, OfferedForAValidSlotOfAKnownLevel) {
+TEST(MenuContinue, OfferedForAValidSlotOfAKnownLevel) {
   EXPECT_TRUE(continueOffered(slot("level3", 7, 8)));
   EXPECT_FALSE(continueOffered(slot("level3", 7, 8, false)));
   EXPECT_FALSE(continueOffered(slot("level99", 7, 8)));
@@ -194,7 +194,7 @@ TEST(GalleryCards, InfoLineHoldsGridAndTime) {
   EXPECT_EQ(galleryInfoLine(10, 11, 3600000), "10\u00D711  \u00B7     1:00:00");
 }
 
-TEST(Chips, LabelsAndGridLookups) {
+TEST(LevelChips, LabelsAndGridLookups) {
   EXPECT_EQ(gridLabel(5, 6), "5\u00D76");
   EXPECT_EQ(gridLabel(10, 11), "10\u00D711");
   EXPECT_EQ(difficultyIndex(5, 6), 0);

@@ -30,7 +30,7 @@ double cy(const ui::Rect& r) { return r.y + r.h / 2; }
 
 // ---- Splash ------------------------------------------------------------------------------
 
-TEST(Splash, AClickOrKeyInTheFirstFrameLeavesAtOnceWithoutSound) {
+TEST(SplashScreen, AClickOrKeyInTheFirstFrameLeavesAtOnceWithoutSound) {
   for (int how = 0; how < 2; ++how) {
     SCOPED_TRACE(how == 0 ? "click" : "key");
     Rig rig;
@@ -49,7 +49,7 @@ TEST(Splash, AClickOrKeyInTheFirstFrameLeavesAtOnceWithoutSound) {
   }
 }
 
-TEST(Splash, LeavesInTheFirstFrameMoreThanThreeSecondsAfterItsFirst) {
+TEST(SplashScreen, LeavesInTheFirstFrameMoreThanThreeSecondsAfterItsFirst) {
   Rig rig;
   rig.stack({state(ui::Splash)});
   rig.frameAt(10.0);  // the first frame: the three seconds start here
@@ -60,7 +60,7 @@ TEST(Splash, LeavesInTheFirstFrameMoreThanThreeSecondsAfterItsFirst) {
   EXPECT_EQ(rig.top().screen, ui::Menu);
 }
 
-TEST(Splash, EscapeLeavesItToo) {
+TEST(SplashScreen, EscapeLeavesItToo) {
   Rig rig;
   rig.stack({state(ui::Splash)});
   rig.frame();
@@ -70,7 +70,7 @@ TEST(Splash, EscapeLeavesItToo) {
 
 // ---- Menu --------------------------------------------------------------------------------
 
-TEST(Menu, EachButtonLeadsToItsScreen) {
+TEST(MenuScreen, EachButtonLeadsToItsScreen) {
   struct {
     int button;
     int screen;
@@ -88,7 +88,7 @@ TEST(Menu, EachButtonLeadsToItsScreen) {
   }
 }
 
-TEST(Menu, QuitAndEscapeEndTheProgram) {
+TEST(MenuScreen, QuitAndEscapeEndTheProgram) {
   Rig rig;
   rig.stack({state(ui::Menu)});
   const ui::Rect quit = menuLayout(1280, 800, false).button(5);
@@ -103,7 +103,7 @@ TEST(Menu, QuitAndEscapeEndTheProgram) {
   EXPECT_TRUE(other.ctx().quit);
 }
 
-TEST(Menu, ContinueResumesThePuzzleInProgress) {
+TEST(MenuScreen, ContinueResumesThePuzzleInProgress) {
   Rig rig;
   mtest::saveSlot("level3", 7, 8);
   rig.stack({state(ui::Menu)});
@@ -117,7 +117,7 @@ TEST(Menu, ContinueResumesThePuzzleInProgress) {
   EXPECT_TRUE(store::currentPuzzle().valid);  // kept for the playing screen to resume
 }
 
-TEST(Menu, WithContinueTheLevelListIsTheSecondButton) {
+TEST(MenuScreen, WithContinueTheLevelListIsTheSecondButton) {
   Rig rig;
   mtest::saveSlot("level3", 7, 8);
   rig.stack({state(ui::Menu)});
@@ -126,7 +126,7 @@ TEST(Menu, WithContinueTheLevelListIsTheSecondButton) {
   EXPECT_EQ(rig.top().screen, ui::LevelSelect);
 }
 
-TEST(Menu, ASlotOfAnUnknownLevelOffersNoContinue) {
+TEST(MenuScreen, ASlotOfAnUnknownLevelOffersNoContinue) {
   Rig rig;
   mtest::saveSlot("level99", 7, 8);
   rig.stack({state(ui::Menu)});
@@ -135,7 +135,7 @@ TEST(Menu, ASlotOfAnUnknownLevelOffersNoContinue) {
   EXPECT_EQ(rig.top().screen, ui::LevelSelect);
 }
 
-TEST(Menu, NewPuzzleStartsTheFirstUnsolvedLevelAtTheStoredDifficulty) {
+TEST(MenuScreen, NewPuzzleStartsTheFirstUnsolvedLevelAtTheStoredDifficulty) {
   Rig rig;
   store::recordSolve("level1", 5, 6, 1000);
   store::recordSolve("level2", 9, 10, 1000);
@@ -152,7 +152,7 @@ TEST(Menu, NewPuzzleStartsTheFirstUnsolvedLevelAtTheStoredDifficulty) {
   EXPECT_FALSE(store::currentPuzzle().valid);
 }
 
-TEST(Menu, ContinueGoesAsSoonAsThePuzzleIsCleared) {
+TEST(MenuScreen, ContinueGoesAsSoonAsThePuzzleIsCleared) {
   Rig rig;
   mtest::saveSlot("level3", 7, 8);
   rig.stack({state(ui::Menu)});
@@ -164,7 +164,7 @@ TEST(Menu, ContinueGoesAsSoonAsThePuzzleIsCleared) {
   EXPECT_EQ(rig.top().screen, ui::LevelSelect);
 }
 
-TEST(Menu, CompactWindowPlacesTheColumnByItsOwnSizes) {
+TEST(MenuScreen, CompactWindowPlacesTheColumnByItsOwnSizes) {
   Rig rig(800, 560);
   mtest::saveSlot("level3", 7, 8);
   rig.stack({state(ui::Menu)});
@@ -196,7 +196,7 @@ ui::Rect dialogCancel(double w, double h) {
   return ui::Rect{px + 20, py + 154, bw, 46};
 }
 
-class LevelList : public testing::Test {
+class LevelSelectScreen : public testing::Test {
  protected:
   void open(Rig& rig) {
     rig.stack({state(ui::Menu), state(ui::LevelSelect)});
@@ -207,7 +207,7 @@ class LevelList : public testing::Test {
   static bool veiled(Rig& rig) { return rig.pixel(static_cast<int>(rig.ctx().w) - 80, 20) != 0x0E1320; }
 };
 
-TEST_F(LevelList, AChipOfAnOpenCardStartsThatGrid) {
+TEST_F(LevelSelectScreen, AChipOfAnOpenCardStartsThatGrid) {
   Rig rig;
   open(rig);
   rig.click(cx(chip(0, 3)), cy(chip(0, 3)));
@@ -219,7 +219,7 @@ TEST_F(LevelList, AChipOfAnOpenCardStartsThatGrid) {
   EXPECT_EQ(mtest::sounds(kClick), 1);
 }
 
-TEST_F(LevelList, TheMatchingSavedPuzzleIsResumedAnyOtherGivenUp) {
+TEST_F(LevelSelectScreen, TheMatchingSavedPuzzleIsResumedAnyOtherGivenUp) {
   struct {
     const char* level;
     int rows, cols;
@@ -249,7 +249,7 @@ TEST_F(LevelList, TheMatchingSavedPuzzleIsResumedAnyOtherGivenUp) {
   }
 }
 
-TEST_F(LevelList, ALockedChipOpensTheDialogAndStartsNothing) {
+TEST_F(LevelSelectScreen, ALockedChipOpensTheDialogAndStartsNothing) {
   Rig rig;
   open(rig);
   EXPECT_FALSE(veiled(rig));
@@ -260,7 +260,7 @@ TEST_F(LevelList, ALockedChipOpensTheDialogAndStartsNothing) {
   mtest::keepPng(rig, "levels_dialog_1280x800");
 }
 
-TEST_F(LevelList, EveryWayOutOfTheDialogClosesItAndNoneStartsAnything) {
+TEST_F(LevelSelectScreen, EveryWayOutOfTheDialogClosesItAndNoneStartsAnything) {
   const double w = 1280, h = 800;
   enum How { Ok, Cancel, Outside, OverBack, Return, Escape };
   for (How how : {Ok, Cancel, Outside, OverBack, Return, Escape}) {
@@ -288,7 +288,7 @@ TEST_F(LevelList, EveryWayOutOfTheDialogClosesItAndNoneStartsAnything) {
   }
 }
 
-TEST_F(LevelList, AClickOnTheDialogPanelKeepsItOpen) {
+TEST_F(LevelSelectScreen, AClickOnTheDialogPanelKeepsItOpen) {
   Rig rig;
   open(rig);
   rig.click(cx(chip(1, 0)), cy(chip(1, 0)));
@@ -299,7 +299,7 @@ TEST_F(LevelList, AClickOnTheDialogPanelKeepsItOpen) {
   EXPECT_EQ(mtest::sounds(kClick), 0);
 }
 
-TEST_F(LevelList, ASecondEscapeLeavesTheScreen) {
+TEST_F(LevelSelectScreen, ASecondEscapeLeavesTheScreen) {
   Rig rig;
   open(rig);
   rig.click(cx(chip(1, 0)), cy(chip(1, 0)));
@@ -309,7 +309,7 @@ TEST_F(LevelList, ASecondEscapeLeavesTheScreen) {
   EXPECT_EQ(rig.top().screen, ui::Menu);
 }
 
-TEST_F(LevelList, TheDialogsOkAnswersWhereItLiesOverAChip) {
+TEST_F(LevelSelectScreen, TheDialogsOkAnswersWhereItLiesOverAChip) {
   // In the smallest window the OK button covers chips of level 2's card.
   const double w = 800, h = 560;
   Rig rig(w, h);
@@ -326,7 +326,7 @@ TEST_F(LevelList, TheDialogsOkAnswersWhereItLiesOverAChip) {
   EXPECT_EQ(rig.top().screen, ui::LevelSelect);
 }
 
-TEST_F(LevelList, WhileTheDialogIsOpenTheListDoesNotScroll) {
+TEST_F(LevelSelectScreen, WhileTheDialogIsOpenTheListDoesNotScroll) {
   Rig rig;
   open(rig);
   rig.click(cx(chip(1, 0)), cy(chip(1, 0)));
@@ -337,7 +337,7 @@ TEST_F(LevelList, WhileTheDialogIsOpenTheListDoesNotScroll) {
   EXPECT_EQ(rig.top().screen, ui::Playing);
 }
 
-TEST_F(LevelList, TheWheelScrollsTheCardsAndOnlyVisibleChipsTakeClicks) {
+TEST_F(LevelSelectScreen, TheWheelScrollsTheCardsAndOnlyVisibleChipsTakeClicks) {
   Rig rig;
   open(rig);
   rig.wheel(640, 400, -5);  // 5 steps of 60: scroll 300
@@ -354,7 +354,7 @@ TEST_F(LevelList, TheWheelScrollsTheCardsAndOnlyVisibleChipsTakeClicks) {
   EXPECT_EQ(rig.top().imageId, "level1");
 }
 
-TEST_F(LevelList, CardsCutAtTheHeaderDrawNothingIntoIt) {
+TEST_F(LevelSelectScreen, CardsCutAtTheHeaderDrawNothingIntoIt) {
   Rig rig;
   open(rig);
   rig.wheel(640, 400, -5);  // level 1's thumbnail (74..343) now at -226..43: all under the header
@@ -363,7 +363,7 @@ TEST_F(LevelList, CardsCutAtTheHeaderDrawNothingIntoIt) {
     for (int x = 200; x < 400; x += 5) ASSERT_EQ(rig.gpuPixel(x, y), 0x0E1320u) << x << "," << y;
 }
 
-TEST_F(LevelList, BackAndEscapeReturnToTheMenu) {
+TEST_F(LevelSelectScreen, BackAndEscapeReturnToTheMenu) {
   for (bool useKey : {false, true}) {
     Rig rig;
     open(rig);
@@ -376,7 +376,7 @@ TEST_F(LevelList, BackAndEscapeReturnToTheMenu) {
   }
 }
 
-TEST_F(LevelList, AloneOnTheStackEscapeRebuildsIt) {
+TEST_F(LevelSelectScreen, AloneOnTheStackEscapeRebuildsIt) {
   Rig rig;
   rig.stack({state(ui::LevelSelect)});
   rig.wheel(640, 400, -5);
@@ -390,7 +390,7 @@ TEST_F(LevelList, AloneOnTheStackEscapeRebuildsIt) {
   EXPECT_EQ(rig.top().screen, ui::Playing);
 }
 
-TEST_F(LevelList, SolvedLevelsShowTheirSharpPicture) {
+TEST_F(LevelSelectScreen, SolvedLevelsShowTheirSharpPicture) {
   // The thumbnail of an unsolved level is its blurred twin; once solved, the sharp picture.
   // The two differ in the fine detail: compare a row of pixels between two renders.
   auto row = [](Rig& rig) {
@@ -412,12 +412,12 @@ TEST_F(LevelList, SolvedLevelsShowTheirSharpPicture) {
 
 // ---- Gallery -----------------------------------------------------------------------------
 
-class Gallery : public testing::Test {
+class GalleryScreen : public testing::Test {
  protected:
   static CardGrid grid(double w = 1280, double h = 800) { return cardGrid(w, h, 60, 3, 52); }
 };
 
-TEST_F(Gallery, ACardOpensItsSolveNewestFirstSilently) {
+TEST_F(GalleryScreen, ACardOpensItsSolveNewestFirstSilently) {
   Rig rig;
   store::recordSolve("level4", 5, 6, 1000);
   store::recordSolve("level99", 5, 6, 2000);  // a level the game does not have: no card
@@ -452,7 +452,7 @@ TEST_F(Gallery, ACardOpensItsSolveNewestFirstSilently) {
   EXPECT_EQ(rig.top().screen, ui::Gallery);
 }
 
-TEST_F(Gallery, HoveringACardDimsOnlyItsPicture) {
+TEST_F(GalleryScreen, HoveringACardDimsOnlyItsPicture) {
   Rig rig;
   store::recordSolve("level1", 5, 6, 1000);
   rig.stack({state(ui::Gallery)});
@@ -469,7 +469,7 @@ TEST_F(Gallery, HoveringACardDimsOnlyItsPicture) {
   EXPECT_EQ(rig.pixel(40, static_cast<int>(card.y + card.h - 4)), band);
 }
 
-TEST_F(Gallery, EmptyShowsOnlyTheMessageAndBackLeaves) {
+TEST_F(GalleryScreen, EmptyShowsOnlyTheMessageAndBackLeaves) {
   Rig rig;
   store::recordSolve("level99", 5, 6, 1000);  // unknown levels only: empty too
   rig.stack({state(ui::Menu), state(ui::Gallery)});
@@ -483,7 +483,7 @@ TEST_F(Gallery, EmptyShowsOnlyTheMessageAndBackLeaves) {
   EXPECT_EQ(rig.top().screen, ui::Menu);
 }
 
-TEST_F(Gallery, AloneOnTheStackEscapeKeepsIt) {
+TEST_F(GalleryScreen, AloneOnTheStackEscapeKeepsIt) {
   Rig rig;
   rig.stack({state(ui::Gallery)});
   rig.frame();
