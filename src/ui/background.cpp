@@ -38,7 +38,7 @@ struct State {
   cairo_surface_t* images[kPictures] = {nullptr, nullptr, nullptr, nullptr};  // kept until exit
   double lastW = 0;
   double lastH = 0;
-  bool imagesLoaded = false;
+  int imagesTried = 0;  // pictures decoded (or found unreadable) so far, in order
 };
 
 State& st() {
@@ -173,14 +173,20 @@ void paintBgPiece(cairo_t* cr, void* user) {
   cairo_restore(cr);
 }
 
+bool backgroundPreloadStep() {
+  State& s = st();
+  const std::vector<core::Level>& levels = core::levels();
+  const int available = static_cast<int>(std::min<size_t>(kPictures, levels.size()));
+  if (s.imagesTried >= available) return false;
+  const int i = s.imagesTried++;
+  s.images[i] = platform::loadImage(core::levelImagePath(levels[i]), kPictureBound, kPictureBound);
+  return true;
+}
+
 void backgroundPiecesUpdate(Ctx& ctx) {
   State& s = st();
   const std::vector<core::Level>& levels = core::levels();
-  if (!s.imagesLoaded) {
-    s.imagesLoaded = true;
-    for (size_t i = 0; i < kPictures && i < levels.size(); ++i) {
-      s.images[i] = platform::loadImage(core::levelImagePath(levels[i]), kPictureBound, kPictureBound);
-    }
+  while (backgroundPreloadStep()) {
   }
   if (s.pieces.empty() || std::fabs(s.lastW - ctx.w) >= 1 || std::fabs(s.lastH - ctx.h) >= 1) {
     s.lastW = ctx.w;

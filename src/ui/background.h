@@ -14,6 +14,10 @@ struct Ctx;
 // Loads the pictures once, (re)makes the pieces for the window size, moves and draws them.
 // The menu calls it first in every frame, so the pieces lie below everything else.
 void backgroundPiecesUpdate(Ctx& ctx);
+// Decodes the next of the four pictures not yet decoded; false when none was left to do.
+// Decoding all four takes about half a second, so the splash calls this once a frame to have
+// them ready before the menu's first frame instead of freezing it.
+bool backgroundPreloadStep();
 // Forgets every piece (the pictures stay); the next update makes a new set.
 void backgroundPiecesReset();
 

@@ -5,6 +5,7 @@
 
 #include "i18n/i18n.h"
 #include "ui/app.h"
+#include "ui/background.h"
 #include "ui/draw.h"
 #include "ui/screens/menus_common.h"
 #include "ui/widgets.h"
@@ -40,6 +41,9 @@ class SplashScreen : public Screen {
     drawTextCentered(ctx.cr, ctx.w / 2, l.taglineY, i18n::tr("app.tagline"),
                      textStyle(l.taglineSize, false, kMuted, ctx.w - 48));
     footer(ctx, ctx.h);
+    // The menu's backdrop needs four decoded pictures; decoding them here, one a frame after
+    // the first frame is up, keeps the menu from freezing when it appears.
+    if (framesShown++ > 0) backgroundPreloadStep();
     // The click is only looked at, not taken: nothing else on this screen wants it.
     if (ctx.in.clicked || !ctx.in.keys.empty() || ctx.time - startTime > kSplashSeconds) {
       GameState menu;
@@ -50,6 +54,7 @@ class SplashScreen : public Screen {
 
  private:
   double startTime = -1;  // ctx.time of the first frame
+  int framesShown = 0;
 };
 
 }  // namespace
