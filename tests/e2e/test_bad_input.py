@@ -1,0 +1,247 @@
+"""Bad input on disk, met by the real program under Xvfb: a saves file cut in half, a settings
+file with one byte changed by hand, a level picture that is no picture, a missing sound effect,
+an asset folder without its fonts and a data folder that cannot be made. In every case the game
+starts and keeps running, says what it met in one clear line on standard error, loses nothing
+it had (a damaged file is set aside whole, not deleted), draws a real window, and ends with 0
+on SIGTERM.
+
+The data files are made by the program itself (a game played or a setting written through the
+store's own code), and read back through the store's own code (the playing_probe helper).
+"""
+import os
+import re
+import signal
+import time
+import unittest
+
+import acceptance_common as ac
+import harness
+
+ALIVE_S = 3.0  # how long the game must keep running after it met the bad input
+
+
+def source_assets():
+    """The asset tree the build uses (the folder holding "assets/")."""
+    src = os.environ.get("MERVATIL_SOURCE_DIR")
+    if src and os.path.isdir(os.path.join(src, "assets", "levels")):
+        return src
+    here = os.path.dirname(os.path.abspath(__file__))
+    return os.path.normpath(os.path.join(here, "..", ".."))
+
+
+def asset_copy(root, skip=(), garbage=(), empty_dirs=()):
+    """A copy of the asset tree under root, made of links to the real files, without the
+    files named in skip (paths like "assets/audio/sfx_snap.ogg"), with the files named in
+    garbage replaced by bytes that are no picture, and with the folders in empty_dirs left
+    empty. Returns the asset root to hand to MERVATIL_ASSET_DIR."""
+    src = source_assets()
+    out = os.path.join(root, "assets-copy")
+    for sub in ("levels", "audio", "fonts"):
+        rel_dir = "assets/" + sub
+        os.makedirs(os.path.join(out, rel_dir))
+        if rel_dir in empty_dirs:
+            continue
+        for name in sorted(os.listdir(os.path.join(src, rel_dir))):
+            rel = rel_dir + "/" + name
+            if rel in skip:
+                continue
+            dest = os.path.join(out, rel)
+            if rel in garbage:
+                with open(dest, "wb") as f:
+                    f.write(b"this is no JPEG, only text that somebody saved under a picture's name\n" * 40)
+            else:
+                os.symlink(os.path.join(src, rel), dest)
+    return out
+
+
+def lines(game, tag):
+    return [l for l in game.stderr().splitlines() if l.startswith(tag)]
+
+
+class BadInput(unittest.TestCase):
+    def setUp(self):
+        self.game = harness.Game(self)
+
+    def shot(self, name):
+        return ac.Shot(self.game, "bad_input_" + name + ".png")
+
+    def assert_runs_and_draws(self, name):
+        """Still running a few seconds on, a window that shows more than the background, and
+        an orderly end on SIGTERM."""
+        g = self.game
+        time.sleep(ALIVE_S)
+        self.assertTrue(g.running(), "the game ended; stderr:\n" + g.stderr())
+        s = self.shot(name)
+        self.assertLess(s.share(0, 0, s.w, s.h, ac.BACKGROUND, 3, 5), 0.97, "the window shows only its background")
+        self.assertGreater(s.colours(), 20)
+        g.terminate()
+        self.assertEqual(ac.wait_exit(g), 0, "SIGTERM ends with 0; stderr:\n" + g.stderr())
+        self.assertEqual(g.runtime_files(), [], "no crash report")
+        self.assertNotRegex(g.stderr(), r"(?i)sanitizer|runtime error|Speicherzugriffsfehler")
+        return s
+
+    def make_solve(self):
+        """A real saves file: a game of level 1 solved at once (MERVATIL_DEMO=100) records a
+        solve; SIGTERM ends the run."""
+        g = self.game
+        g.start(env={"MERVATIL_SCREEN": "playing", "MERVATIL_DEMO": "100"})
+        self.assertTrue(ac.poll(lambda: g.data_file("saves.dat"), timeout=10), "no saves file written")
+        g.terminate()
+        self.assertEqual(ac.wait_exit(g), 0)
+        self.assertEqual(len(ac.Saves(g).solves), 1)
+
+    # ---- damaged data files ------------------------------------------------------------------
+
+    def test_saves_file_cut_in_half_is_set_aside_and_the_game_starts_fresh(self):
+        g = self.game
+        ac.probe(g, "settings", "difficulty=3")  # a setting that must survive
+        self.make_solve()
+        whole = g.data_file("saves.dat")
+        cut = whole[:len(whole) // 2]
+        with open(os.path.join(g.folders.data_dir, "saves.dat"), "wb") as f:
+            f.write(cut)
+
+        g.start(env={"MERVATIL_SCREEN": "menu"})
+        path = os.path.join(g.folders.data_dir, "saves.dat")
+        self.assertEqual(lines(g, "[storage]"), ["[storage] %s war nicht lesbar — beiseitegelegt" % path])
+        self.assertEqual(g.data_file("saves.dat.manipuliert"), cut, "the damaged file is kept, byte for byte")
+        # A fresh history: no Continue, Level select is the primary button.
+        ok, _ = ac.wait_for(g, ac.menu_shown, name="bad_input_saves_menu.png")
+        self.assertTrue(ok, "the menu of a player without a puzzle in progress")
+        self.assert_runs_and_draws("saves_cut")
+        self.assertEqual(g.data_file("saves.dat.manipuliert"), cut)
+
+        # The settings were not touched; the next start finds nothing to complain about.
+        g.start(env={"MERVATIL_SCREEN": "settings"})
+        ok, _ = ac.wait_for(g, lambda s: ac.near(s.px(*ac.settings_option(ac.SET_DIFFICULTY, 3, count=6)),
+                                                 ac.ACCENT, 40), name="bad_input_saves_settings.png")
+        self.assertTrue(ok, "the difficulty chosen before (expert) is still selected")
+        self.assertEqual(lines(g, "[storage]"), [])
+        g.terminate()
+        self.assertEqual(ac.wait_exit(g), 0)
+        self.assertEqual(ac.Saves(g).solves, [])
+        self.assertEqual(g.data_file("saves.dat.manipuliert"), cut)
+
+    def test_settings_file_with_one_byte_changed_is_set_aside_and_defaults_apply(self):
+        g = self.game
+        self.make_solve()
+        ac.probe(g, "settings", "difficulty=3", "boardLayout=scatter")
+        sealed = bytearray(g.data_file("settings.dat"))
+        sealed[len(sealed) // 2] ^= 0x01  # one bit of the ciphertext
+        with open(os.path.join(g.folders.data_dir, "settings.dat"), "wb") as f:
+            f.write(sealed)
+
+        g.start(env={"MERVATIL_SCREEN": "settings"})
+        path = os.path.join(g.folders.data_dir, "settings.dat")
+        self.assertEqual(lines(g, "[storage]"), ["[storage] %s war nicht lesbar — beiseitegelegt" % path])
+        self.assertEqual(g.data_file("settings.dat.manipuliert"), bytes(sealed))
+        # The defaults: medium and the scrolling tray strips are selected again.
+        ok, s = ac.wait_for(g, lambda s: ac.near(s.px(*ac.settings_option(ac.SET_DIFFICULTY, 1, count=6)),
+                                                 ac.ACCENT, 40), name="bad_input_settings_defaults.png")
+        self.assertTrue(ok, "the default difficulty (medium) is selected")
+        self.assertFalse(ac.near(s.px(*ac.settings_option(ac.SET_DIFFICULTY, 3, count=6)), ac.ACCENT, 40))
+        self.assertTrue(ac.near(s.px(*ac.settings_option(ac.SET_LAYOUT, 2)), ac.ACCENT, 40))
+        self.assert_runs_and_draws("settings_flipped")
+        # The saves file is another file: its solve is still there. The set-aside copy stays
+        # as it was after the exit wrote a fresh settings file.
+        self.assertEqual(len(ac.Saves(g).solves), 1)
+        self.assertEqual(g.data_file("settings.dat.manipuliert"), bytes(sealed))
+        self.assertIsNotNone(g.data_file("settings.dat"))
+        self.assertNotEqual(g.data_file("settings.dat"), bytes(sealed))
+
+    # ---- damaged or missing assets -----------------------------------------------------------
+
+    def test_level_picture_that_is_no_picture_is_reported_once_and_the_game_plays(self):
+        g = self.game
+        root = asset_copy(g.folders.root, garbage=("assets/levels/level1.jpg",))
+        ac.probe(g, "settings", "difficulty=0")
+        g.start(env={"MERVATIL_SCREEN": "playing", "MERVATIL_ASSET_DIR": root})
+        layout = ac.Layout(g)
+        # Pieces without a picture still come out of the tray and snap into their cells.
+        first = layout.tray[0]
+        self.assertEqual(ac.place_piece(g, layout, first), 1, "the first piece snapped into its cell")
+        s = self.assert_runs_and_draws("garbage_picture")
+        bad = os.path.join(root, "assets/levels/level1.jpg")
+        image = lines(g, "[image]")
+        self.assertEqual(len(image), 1, "one line for the picture, not one per frame or size: %r" % image[:5])
+        self.assertTrue(image[0].startswith("[image] %s nicht lesbar: " % bad), image[0])
+        self.assertGreater(len(image[0]), len("[image] %s nicht lesbar: " % bad), "with the reason")
+        # The placed piece shows its plain fill in its cell: not the empty board.
+        cx, cy = layout.home_centre(first)
+        self.assertGreater(ac.distance(s.mean(cx - 10, cy - 10, cx + 10, cy + 10), ac.BACKGROUND), 12)
+
+    def test_missing_sound_effect_is_reported_and_stays_silent(self):
+        g = self.game
+        root = asset_copy(g.folders.root, skip=("assets/audio/sfx_snap.ogg",))
+        ac.probe(g, "settings", "difficulty=0")
+        g.start(env={"MERVATIL_SCREEN": "playing", "MERVATIL_ASSET_DIR": root})
+        missing = os.path.join(root, "assets/audio/sfx_snap.ogg")
+        audio = lines(g, "[audio]")
+        self.assertEqual(len(audio), 1, audio)
+        self.assertTrue(audio[0].startswith("[audio] Effekt fehlt: %s (" % missing), audio[0])
+        self.assertTrue(audio[0].endswith(")"))
+        # The move that would play the missing sound: a piece snapping into its cell.
+        layout = ac.Layout(g)
+        self.assertEqual(ac.place_piece(g, layout, layout.tray[0]), 1)
+        self.assert_runs_and_draws("missing_sound")
+        self.assertEqual(len(lines(g, "[audio]")), 1, "nothing more is said when the sound would play")
+
+    def test_asset_folder_without_fonts_names_each_font_and_still_shows_text(self):
+        g = self.game
+        root = asset_copy(g.folders.root, empty_dirs=("assets/fonts",))
+        g.start(env={"MERVATIL_SCREEN": "menu", "MERVATIL_ASSET_DIR": root})
+        fonts = lines(g, "[fonts]")
+        want = ["[fonts] konnte %s nicht anmelden" % os.path.join(root, "assets/fonts", f)
+                for f in ("DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "QuorvelPuzzleCJK.ttf")]
+        self.assertEqual(fonts, want)
+        ok, s = ac.wait_for(g, ac.menu_shown, name="bad_input_no_fonts_menu.png")
+        self.assertTrue(ok, "the menu is drawn")
+        # The system's fonts stand in: the primary button carries a label.
+        x, y, bw, bh = ac.menu_button(0, False)
+        ink = sum(1 for px, py in s.points(x + 10, y + 6, x + bw - 10, y + bh - 6, 1)
+                  if ac.distance(s.px(px, py), ac.ACCENT) > 80)
+        self.assertGreater(ink, 60, "the button's label is drawn")
+        self.assert_runs_and_draws("no_fonts")
+
+    def test_asset_folder_without_a_fonts_folder_is_passed_over(self):
+        # A candidate root needs both "assets/fonts" and "assets/levels"; without its fonts
+        # folder the one named by MERVATIL_ASSET_DIR is not taken and the build's own tree is.
+        g = self.game
+        root = asset_copy(g.folders.root, garbage=("assets/levels/level1.jpg",), empty_dirs=("assets/fonts",))
+        os.rmdir(os.path.join(root, "assets", "fonts"))
+        ac.probe(g, "settings", "difficulty=0")
+        g.start(env={"MERVATIL_SCREEN": "playing", "MERVATIL_ASSET_DIR": root})
+        time.sleep(1.0)
+        self.assertEqual(lines(g, "[fonts]"), [])
+        self.assertEqual(lines(g, "[image]"), [], "the good picture of the build's tree is used")
+        self.assert_runs_and_draws("no_fonts_folder")
+
+    # ---- a data folder that cannot be made ---------------------------------------------------
+
+    def test_data_folder_that_cannot_be_made_loses_no_game_and_crashes_nothing(self):
+        # Tests run as root, so permissions do not stop a write: the data folder is put below
+        # a regular file instead, where no folder can ever be made.
+        g = self.game
+        blocker = os.path.join(g.folders.root, "not-a-folder")
+        with open(blocker, "w") as f:
+            f.write("a file where the data folder's parent should be\n")
+        env = {"XDG_DATA_HOME": os.path.join(blocker, "data"), "MERVATIL_SCREEN": "playing"}
+        g.start(env=env)
+        layout = ac.Layout(g, rows=6, cols=7)  # the default grid
+        empty = ac.Shot(g)
+        for k in range(2):  # moves that the autosave tries to write
+            ac.drag_out_of_strip(g, layout.home_centre(layout.tray[k]))
+            time.sleep(0.5)
+        s = ac.Shot(g, "bad_input_unwritable_playing.png")
+        for k in range(2):  # the game goes on: the pieces lie in their cells
+            cx, cy = layout.home_centre(layout.tray[k])
+            self.assertGreater(ac.distance(s.mean(cx - 10, cy - 10, cx + 10, cy + 10),
+                                           empty.mean(cx - 10, cy - 10, cx + 10, cy + 10)), 8)
+        self.assert_runs_and_draws("unwritable")  # the exit writes the settings once more
+        self.assertTrue(os.path.isfile(blocker), "the file in the way is left alone")
+        self.assertFalse(os.path.exists(blocker + ".neu"))
+        self.assertNotRegex(g.stderr(), r"(?i)terminate called|abort")
+
+
+if __name__ == "__main__":
+    unittest.main()
