@@ -21,7 +21,16 @@
 
 namespace {
 
-const char* const kDrivers[] = {"opengl", "software"};
+// The software renderer shows its window surface through an OpenGL texture where SDL finds
+// OpenGL; "framebuffer 0" turns that off, as on a machine without OpenGL.
+struct Driver {
+  const char* name;
+  const char* framebufferAcceleration;  // SDL_HINT_FRAMEBUFFER_ACCELERATION, or null
+  const char* label;
+};
+const Driver kDrivers[] = {{"opengl", nullptr, "opengl"},
+                           {"software", nullptr, "software (shown through opengl)"},
+                           {"software", "0", "software (X11 framebuffer)"}};
 const int kSizes[][2] = {{1280, 800}, {1920, 1080}};
 
 int driverIndex(const char* name) {
@@ -38,7 +47,10 @@ struct Window {
   ui::Overlay overlay;
   const char* error = nullptr;
 
-  Window(const char* driver, int w, int h) {
+  Window(const Driver& d, int w, int h) {
+    const char* driver = d.name;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);  // as with SDL_RENDER_DRIVER in the program
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, d.framebufferAcceleration);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       error = "no video";
       return;
@@ -89,7 +101,7 @@ void emptyFrame(Window& win) {
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
-  const char* driver = kDrivers[state.range(0)];
+  const Driver& driver = kDrivers[state.range(0)];
   const int w = kSizes[state.range(1)][0], h = kSizes[state.range(1)][1];
   Window win(driver, w, h);
   if (win.error) {
@@ -98,11 +110,11 @@ void BM_EmptyFrame(benchmark::State& state) {
   }
   for (int i = 0; i < 5; ++i) emptyFrame(win);  // first frames set up the driver
   for (auto _ : state) emptyFrame(win);
-  state.SetLabel(std::string(driver) + (win.overlay.premultiplied ? " premultiplied" : " straight") +
+  state.SetLabel(std::string(driver.label) + (win.overlay.premultiplied ? " premultiplied" : " straight") +
                  " " + std::to_string(w) + "x" + std::to_string(h));
 }
 BENCHMARK(BM_EmptyFrame)
-    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->ArgNames({"renderer", "size"})
     ->MeasureProcessCPUTime()
     ->UseRealTime()
