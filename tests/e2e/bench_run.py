@@ -426,9 +426,13 @@ def gbench_rows(paths):
         for b in doc.get("benchmarks", []):
             if b.get("run_type") == "aggregate":
                 continue
+            if b.get("error_occurred"):
+                rows.append((name, short_name(b["name"]), "skipped: %s" % b.get("error_message", "?"), "", ""))
+                continue
             unit = b.get("time_unit", "ns")
-            rows.append((name, short_name(b["name"]), "%s real, %s CPU" % (
-                fmt_time(b["real_time"], unit), fmt_time(b["cpu_time"], unit)), "", ""))
+            label = ("  (%s)" % b["label"]) if b.get("label") else ""
+            rows.append((name, short_name(b["name"]), "%s real, %s CPU%s" % (
+                fmt_time(b["real_time"], unit), fmt_time(b["cpu_time"], unit), label), "", ""))
     return rows
 
 
