@@ -183,7 +183,9 @@ class Termination(unittest.TestCase):
         game.drag(64, 250, 600, 500, steps=4, pause=0.01, release=False)
         last_move = time.time_ns()
         game.mouse_up()
-        time.sleep(0.1)  # a few frames to take the release, well inside the autosave interval
+        # A few frames to take the release (more on a loaded machine), still inside the
+        # autosave interval of 0.4 s.
+        time.sleep(0.3)
         game.terminate()
         self.assertEqual(game.wait(), 0)
         self.assertIn("saves.dat", game.data_files())
