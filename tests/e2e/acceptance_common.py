@@ -132,6 +132,12 @@ def menu_point(i, with_continue=False, w=W, h=H):
     return x + bw / 2, y + bh / 2
 
 
+def menu_continue(w=W, h=H):
+    """Centre of the Continue button (offered only with a puzzle in progress)."""
+    x, y, bw, bh = menu_button(0, True, w, h)
+    return x + bw / 2, y + bh / 2
+
+
 def menu_shown(s, with_continue=False, w=W, h=H):
     """The primary button of the column (Continue or Level select) in accent across its face."""
     x, y, bw, bh = menu_button(0, with_continue, w, h)
@@ -250,6 +256,18 @@ def scroll_page_down(game, at=(640, 400), clicks=14):
 
 def header_rows(second_row=True):
     return 96 if second_row else 56
+
+
+def playing_shown(s, layout, colour=ACCENT):
+    """The board frame's corner brackets where the layout puts the board: at least two of the
+    four (a placed corner piece may hide the others)."""
+    bx, by, bw, bh = layout.board
+
+    def arm_at(x, y):  # a vertical arm about 3 px wide around x
+        return any(near(s.px(xx, y), colour, 30) for xx in range(int(x) - 3, int(x) + 4))
+
+    corners = [(bx, by + 10), (bx + bw, by + 10), (bx, by + bh - 10), (bx + bw, by + bh - 10)]
+    return sum(1 for x, y in corners if arm_at(x, y)) >= 2
 
 
 def strip_first_cell(second_row=True):
@@ -372,13 +390,14 @@ def board_centre_of(layout, saved):
 
 
 def place_piece(game, layout, index, last=False, second_row=True, tries=3):
-    """Drags piece `index` to its cell: out of the left strip when it waits there (it is the
-    first piece of the tray order still in the tray), else from where the saves file says it
-    lies. Waits until the saves file shows it placed (or, for the last piece, the solve
-    recorded); returns the number of drags it took, 0 when it never got there."""
+    """Drags piece `index` to its cell: out of the left strip when it waits in the tray (then
+    it is the first piece of the tray order still there) or when nothing is saved yet, else
+    from where the saves file says it lies. Waits until the saves file shows it placed (or, for
+    the last piece, the solve recorded); returns the number of drags it took, 0 when it never
+    got there."""
     pid = layout.piece_id(index)
-    saved = None
     for attempt in range(1, tries + 1):
+        saved = Saves(game).pieces.get(pid)
         if saved is None or saved["inTray"]:
             drag_out_of_strip(game, layout.home_centre(index), second_row)
         else:
@@ -389,7 +408,4 @@ def place_piece(game, layout, index, last=False, second_row=True, tries=3):
             done = poll(lambda: pid in Saves(game).placed(), timeout=3)
         if done:
             return attempt
-        saved = Saves(game).pieces.get(pid)
-        if saved is None:
-            return 0
     return 0
