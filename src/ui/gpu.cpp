@@ -296,6 +296,14 @@ void gpuBlitRotated(SDL_Texture* tex, double cx, double cy, double w, double h,
 
 // ---- Texture cache -----------------------------------------------------------------------------
 
+bool gpuHasTexture(const std::string& key, int w, int h) {
+  const State& s = st();
+  auto it = s.textures.find(key);
+  return it != s.textures.end() && it->second.w == w && it->second.h == h;
+}
+
+uint64_t gpuFrame() { return st().frame; }
+
 SDL_Texture* gpuTexture(const std::string& key, int w, int h, PaintFn paint, void* user) {
   State& s = st();
   if (!s.renderer || w < 1 || h < 1) return nullptr;

@@ -63,6 +63,8 @@ SDL_Texture* gpuTexture(const std::string& key, int w, int h, PaintFn paint, voi
 // or when redraw is set.
 SDL_Texture* gpuRenderTarget(const std::string& key, int w, int h, void (*drawFn)(void*),
                              void* user, bool redraw);
+bool gpuHasTexture(const std::string& key, int w, int h);  // a request would hit: no painting
+uint64_t gpuFrame();    // frames begun so far
 size_t gpuCacheSize();  // entries held, for diagnostics and tests
 
 // ---- Pixels and conversions (pure) ----------------------------------------------------------

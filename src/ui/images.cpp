@@ -96,6 +96,14 @@ SDL_Texture* levelThumb(const std::string& levelId, bool blurred, int w, int h) 
   job.h = h;
   const std::string key = "thumb_" + levelId + (blurred ? "_b_" : "_s_") + std::to_string(w) +
                           "x" + std::to_string(h);
+  // Painting a thumbnail decodes a whole level picture (about 0.1 s), so a page of cards is
+  // filled in one thumbnail a frame: the page appears at once and stays responsive, and a
+  // card waits a few frames for its picture instead of the page freezing for a second.
+  if (!gpuHasTexture(key, w, h)) {
+    static uint64_t lastPaintFrame = ~uint64_t{0};
+    if (lastPaintFrame == gpuFrame()) return nullptr;
+    lastPaintFrame = gpuFrame();
+  }
   return gpuTexture(key, w, h, paintThumb, &job);
 }
 

@@ -200,6 +200,12 @@ class Thumbs : public ::testing::Test {
   SDL_Renderer* renderer_ = nullptr;
 };
 
+// Thumbnails are painted at most one a frame, so each request here comes in a frame of its own.
+SDL_Texture* thumbInNewFrame(const std::string& id, bool blurred, int w, int h) {
+  ui::gpuBeginFrame();
+  return ui::levelThumb(id, blurred, w, h);
+}
+
 int g_probePaints = 0;
 void probePaint(cairo_t*, void*) { ++g_probePaints; }
 
@@ -209,34 +215,34 @@ TEST_F(Thumbs, KeysNameLevelVariantAndPixelSize) {
     const char* key;
   } cases[] = {{false, "thumb_level3_s_300x200"}, {true, "thumb_level3_b_300x200"}};
   for (const Case& k : cases) {
-    SDL_Texture* t = ui::levelThumb("level3", k.blurred, 300, 200);
+    SDL_Texture* t = thumbInNewFrame("level3", k.blurred, 300, 200);
     ASSERT_NE(t, nullptr);
     g_probePaints = 0;
     EXPECT_EQ(ui::gpuTexture(k.key, 300, 200, probePaint, nullptr), t) << k.key;
     EXPECT_EQ(g_probePaints, 0) << k.key;
   }
-  expectAll(ui::levelThumb("level3", false, 300, 200), kGreen, 0, "sharp");
-  expectAll(ui::levelThumb("level3", true, 300, 200), kBlue, 0, "blurred");
+  expectAll(thumbInNewFrame("level3", false, 300, 200), kGreen, 0, "sharp");
+  expectAll(thumbInNewFrame("level3", true, 300, 200), kBlue, 0, "blurred");
 }
 
 TEST_F(Thumbs, RefusedRequests) {
-  EXPECT_EQ(ui::levelThumb("level99", false, 100, 100), nullptr);
-  EXPECT_EQ(ui::levelThumb("level3", false, 0, 100), nullptr);
-  EXPECT_EQ(ui::levelThumb("level3", false, 100, -1), nullptr);
+  EXPECT_EQ(thumbInNewFrame("level99", false, 100, 100), nullptr);
+  EXPECT_EQ(thumbInNewFrame("level3", false, 0, 100), nullptr);
+  EXPECT_EQ(thumbInNewFrame("level3", false, 100, -1), nullptr);
   EXPECT_EQ(ui::gpuCacheSize(), 0u);
 }
 
 // The picture covers the whole box; the excess is cut off equally on both sides.
 TEST_F(Thumbs, PictureIsCroppedToFillTheBox) {
-  expectAll(ui::levelThumb("level4", false, 40, 40), kGreen, 40, "3:2 in a square");
-  expectAll(ui::levelThumb("level5", false, 40, 20), kGreen, 40, "1:2 in 2:1");
+  expectAll(thumbInNewFrame("level4", false, 40, 40), kGreen, 40, "3:2 in a square");
+  expectAll(thumbInNewFrame("level5", false, 40, 20), kGreen, 40, "1:2 in 2:1");
 }
 
 // At UI scale 2 a thumbnail of 20 x 20 logical pixels is a 40 x 40 texture, filled and
 // cropped as at scale 1.
 TEST_F(Thumbs, ScaleTwoFillsTheWholeTexture) {
   ui::gpuSetScale(2);
-  SDL_Texture* t = ui::levelThumb("level4", false, 40, 40);
+  SDL_Texture* t = thumbInNewFrame("level4", false, 40, 40);
   ASSERT_NE(t, nullptr);
   int w = 0, h = 0;
   SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
@@ -247,14 +253,27 @@ TEST_F(Thumbs, ScaleTwoFillsTheWholeTexture) {
 
 TEST_F(Thumbs, MissingPictureGivesOneCachedBlackThumbnail) {
   testing::internal::CaptureStderr();
-  SDL_Texture* t = ui::levelThumb("level6", false, 64, 48);
+  SDL_Texture* t = thumbInNewFrame("level6", false, 64, 48);
   ASSERT_NE(t, nullptr);
   expectAll(t, 0x000000, 0, "missing picture", 0);
-  EXPECT_EQ(ui::levelThumb("level6", false, 64, 48), t);  // cached
-  EXPECT_NE(ui::levelThumb("level6", false, 32, 24), nullptr);  // repainted at another size ...
+  EXPECT_EQ(thumbInNewFrame("level6", false, 64, 48), t);  // cached
+  EXPECT_NE(thumbInNewFrame("level6", false, 32, 24), nullptr);  // repainted at another size ...
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(lineCount(err, "[image]"), 1) << err;  // ... without another attempt on the file
   EXPECT_EQ(lineCount(err, "can't fopen"), 1) << err;
+}
+
+// A page of cards fills in one picture a frame instead of freezing while all are decoded;
+// thumbnails already painted are handed out in the same frame.
+TEST_F(Thumbs, AtMostOneThumbnailIsPaintedAFrame) {
+  ui::gpuBeginFrame();
+  SDL_Texture* first = ui::levelThumb("level3", false, 30, 20);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(ui::levelThumb("level4", false, 30, 20), nullptr);
+  EXPECT_EQ(ui::levelThumb("level3", false, 30, 20), first);
+  ui::gpuBeginFrame();
+  EXPECT_NE(ui::levelThumb("level4", false, 30, 20), nullptr);
+  EXPECT_EQ(ui::levelThumb("level3", false, 30, 20), first);
 }
 
 }  // namespace
