@@ -183,16 +183,18 @@ void BM_DragFrame(benchmark::State& state) {
   }
   const double cx = f.ctx.w / 2, cy = f.ctx.h / 2;
   double a = 0;
+  int drawCalls = 0;
   for (auto _ : state) {
     a += 0.05;
     f.ctx.in.mouseX = cx + 200 * std::cos(a);
     f.ctx.in.mouseY = cy + 150 * std::sin(a);
     f.run(screen.get());
+    drawCalls = ui::gpuDrawCalls();
   }
+  state.counters["drawCalls"] = drawCalls;
   f.ctx.in.mouseDown = false;
   f.ctx.in.clicked = true;
   f.run(screen.get());
-  state.counters["drawCalls"] = ui::gpuDrawCalls();
   screen.reset();
   store::clearPuzzle();
 }

@@ -20,6 +20,8 @@ double headerHeight(bool showSecondRow) { return showSecondRow ? kHeaderH2 : kHe
 
 bool isPortrait(double w, double h) { return h > w; }
 
+uint32_t backgroundColor(const store::Settings& s) { return s.bgColor.set ? s.bgColor.rgb : kWindowBackground; }
+
 bool gridVisible(const store::OptColor& bgColor) {
   if (!bgColor.set) return true;
   const double r = (bgColor.rgb >> 16) & 0xFF, g = (bgColor.rgb >> 8) & 0xFF, b = bgColor.rgb & 0xFF;

@@ -38,6 +38,13 @@ struct BoardColors {
   bool drawGrid;
 };
 
+// A copy that lands pixel for pixel on the window (zoom 1, turned by 0 or 180 degrees) samples
+// the nearest texel: the very same pixels as a filtered copy, at a fraction of the cost on a
+// software rasteriser; any other copy is filtered.
+void setFilter(SDL_Texture* tex, bool pixelExact) {
+  SDL_SetTextureScaleMode(tex, pixelExact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
 BoardColors boardColors(const store::Settings& s) {
   BoardColors c;
   c.accent = s.boardColor.set ? s.boardColor.rgb : kAccent;
@@ -54,6 +61,8 @@ BoardColors boardColors(const store::Settings& s) {
 void paintBoard(cairo_t* cr, void* user) {
   const BoardFrameData& d = *static_cast<const BoardFrameData*>(user);
   const Rect r{2, 2, d.W - 4, d.H - 4};
+  // The window's background under everything: the texture is opaque and copied unblended.
+  fillRect(cr, Rect{0, 0, d.W, d.H}, d.background, 1.0);
   fillRoundedRect(cr, r, 6, d.accent, 0.04);
   strokeRoundedRect(cr, r, 6, 1, d.accent, 0.35);
   if (d.drawGrid) {
@@ -101,11 +110,17 @@ void PlayingScreen::drawBoardFrame(const store::Settings& s) {
   d.gridAlpha = c.gridAlpha;
   const int pxW = static_cast<int>(std::lround(gpuScale() * d.W));
   const int pxH = static_cast<int>(std::lround(gpuScale() * d.H));
-  const std::string key = boardTextureKey(puzzle, c.accent, c.grid, c.drawGrid, pxW, pxH, c.gridAlpha);
+  d.background = backgroundColor(s);
+  // The background it is painted on belongs to the picture, and so to the key.
+  const std::string key = boardTextureKey(puzzle, c.accent, c.grid, c.drawGrid, pxW, pxH, c.gridAlpha) +
+                          "_on" + std::to_string(d.background);
   SDL_Texture* tex = gpuTexture(key, pxW, pxH, paintBoard, &d);
-  if (tex)
-    gpuBlit(tex, puzzle.boardX * zoom + panX - 2 * zoom, puzzle.boardY * zoom + panY - 2 * zoom,
-            d.W * zoom, d.H * zoom, 1.0);
+  if (!tex) return;
+  // Opaque: nothing lies beneath it but the window's background, which it holds already.
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  setFilter(tex, zoom == 1);
+  gpuBlit(tex, puzzle.boardX * zoom + panX - 2 * zoom, puzzle.boardY * zoom + panY - 2 * zoom, d.W * zoom,
+          d.H * zoom, 1.0);
 }
 
 // ---- Pieces -----------------------------------------------------------------------------------
@@ -119,6 +134,7 @@ void PlayingScreen::drawPieces(const store::Settings& s, cairo_surface_t* pictur
     const core::Piece& p = puzzle.pieces[index];
     SDL_Texture* tex = pieceTexture(imageId, puzzle, p, picture, s.hideConnectedBorder && p.placed);
     if (!tex) continue;
+    setFilter(tex, zoom == 1 && p.rotation % 180 == 0);
     const double cx = (p.x + bw / 2) * zoom + panX, cy = (p.y + bh / 2) * zoom + panY;
     if (p.rotation != 0)
       gpuBlitRotated(tex, cx, cy, w, h, p.rotation, 1.0);

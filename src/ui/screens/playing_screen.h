@@ -37,6 +37,7 @@ constexpr double kPanKeep = 80;         // board pixels kept inside the window b
 constexpr double kAutosaveInterval = 0.4;  // seconds between two autosaves at most
 constexpr double kSolvedHandOver = 2.5;    // seconds from the solve to the solved screen
 constexpr uint32_t kAccent = 0xF5A623;
+constexpr uint32_t kWindowBackground = 0x0E1320;  // the frame loop's background without a setting
 
 // SDL key codes the screen reacts to (plain values, so the screen needs no SDL header).
 constexpr int kKeySpace = 32, kKeyEscape = 27, kKeyZ = 'z', kKeyPlus = '+', kKeyEquals = '=',
@@ -65,6 +66,8 @@ int demoPercent(const char* value);
 
 // The grid is shown unless a background colour lighter than luminance 220 is set.
 bool gridVisible(const store::OptColor& bgColor);
+// The window's background colour: the setting, else the frame loop's default.
+uint32_t backgroundColor(const store::Settings& s);
 
 // ---- The screen -------------------------------------------------------------------------------
 
@@ -77,6 +80,7 @@ struct BoardFrameData {
   bool drawGrid = true;
   uint32_t gridColor = kAccent;
   double gridAlpha = 0.09;
+  uint32_t background = kWindowBackground;  // the window colour the frame is painted on
 };
 
 // The data the full picture of the solve is painted from (see paintOverlay).
