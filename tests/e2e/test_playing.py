@@ -132,20 +132,33 @@ class Playing(unittest.TestCase):
         keep(before, "playing_last_piece.png")
 
         drag_out_of_strip(game, layout.home_centre(last))
-        time.sleep(0.5)
-        slot, _, solves = saves(game)
+        # The solve is recorded one frame after the snap; a busy machine may draw slowly.
+        deadline = time.monotonic() + 10
+        while True:
+            slot, _, solves = saves(game)
+            if solves or time.monotonic() > deadline:
+                break
+            time.sleep(0.1)
+        solved_seen = time.monotonic()
         self.assertEqual(len(solves), 1, "one solve recorded: %r" % solves)
         self.assertEqual(solves[0][:3], ("level1", ROWS, COLS))
         self.assertGreater(solves[0][3], 0, "with its play time")
         self.assertIsNone(slot, "the puzzle in progress is cleared")
 
-        time.sleep(3.0)  # the hand-over comes 2.5 s after the solve
-        after = game.screenshot()
-        keep(after, "solved_after_playing.png")
-        # The playing screen's tray strip and its handle are gone from the left edge.
+        # The hand-over comes 2.5 s after the solve: the playing screen's tray strip and its
+        # handle are gone from the left edge, and most of the window has changed.
         handle = (8 + 112 - 10, HEADER + (H - HEADER - 16) / 2)
-        self.assertGreater(distance(patch_mean(before, *handle), patch_mean(after, *handle)), 8)
-        mean, share, _ = harness.difference(before, after)
+        time.sleep(max(0.0, solved_seen + 2.7 - time.monotonic()))
+        deadline = time.monotonic() + 10
+        while True:
+            after = game.screenshot()
+            gone = distance(patch_mean(before, *handle), patch_mean(after, *handle)) > 8
+            if gone or time.monotonic() > deadline:
+                break
+            time.sleep(0.3)
+        keep(after, "solved_after_playing.png")
+        self.assertTrue(gone, "the tray handle is gone")
+        _, share, _ = harness.difference(before, after)
         self.assertGreater(share, 0.2, "the window shows another screen")
         game.terminate()
         self.assertEqual(game.wait(), 0)
