@@ -249,8 +249,8 @@ BENCHMARK(BM_DragFrame)->Apply(sizes)->ArgNames({"w", "h", "layout"})
 BENCHMARK(BM_FirstFrame)->Apply(firstSizes)->ArgNames({"w", "h", "layout", "picture"})
     ->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 // Board sizes of a grandmaster puzzle of level 1 in the ScrollTray layout at 1280 x 800 and
-// 1920 x 1080.
-BENCHMARK(BM_BoardPicture)->Args({963, 642})->Args({1452, 968})->ArgNames({"w", "h"})
+// 1920 x 1080, and the picture's own size (decoded, not shrunk).
+BENCHMARK(BM_BoardPicture)->Args({963, 642})->Args({1452, 968})->Args({2500, 1667})->ArgNames({"w", "h"})
     ->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
