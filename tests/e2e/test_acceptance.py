@@ -175,8 +175,8 @@ class NewPlayer(unittest.TestCase):
         game.key("Escape")
         ok, _ = ac.wait_for(game, ac.menu_shown)
         self.assertTrue(ok, "and to the menu")
-        game.terminate()
-        self.assertEqual(ac.wait_exit(game), 0)
+        game.click(*ac.menu_point(ac.MENU_QUIT))
+        self.assertEqual(ac.wait_exit(game), 0, "Quit ends the game normally")
         self.assertEqual(len(ac.Saves(game).solves), 1)
 
 
@@ -291,7 +291,9 @@ class Resume(unittest.TestCase):
 
         # A normal start offers Continue, which brings those pieces back in their cells.
         start_to_menu(self, game, with_continue=True, name="resume_menu")
+        time.sleep(1.0)  # a while on the menu, which is no play time
         game.click(*ac.menu_continue())
+        continued = time.monotonic()
         ok, s = ac.wait_for(game, lambda s: ac.playing_shown(s, layout) and
                             all(ac.distance(cell_mean(s, layout, i), cell_mean(empty, layout, i)) > 6
                                 for i in layout.tray[:3]), name="acceptance_resumed.png")
@@ -299,28 +301,39 @@ class Resume(unittest.TestCase):
         for i in layout.tray[3:]:
             self.assertLess(ac.distance(cell_mean(s, layout, i), cell_mean(empty, layout, i)), 6)
 
-        # Two more moves, then one more right before SIGKILL: the two are kept, being older
-        # than the autosave interval.
+        # Three more moves in a row, the last one right before SIGKILL: every move made at
+        # least the autosave interval (0.4 s, with a frame to spare) before the kill is kept.
+        moves = []
         for k in (3, 4):
-            self.assertEqual(ac.place_piece(game, layout, layout.tray[k]), 1)
-        time.sleep(0.5)
-        kept_before = time.monotonic()
+            ac.drag_out_of_strip(game, layout.home_centre(layout.tray[k]))
+            moves.append((layout.tray[k], time.monotonic()))
+        time.sleep(0.45)
         ac.drag_out_of_strip(game, layout.home_centre(layout.tray[5]))
+        moves.append((layout.tray[5], time.monotonic()))
         game.signal(signal.SIGKILL)
-        self.assertLess(time.monotonic() - kept_before, 1.5)
+        killed = time.monotonic()
         game.wait()
         saves = ac.Saves(game)
         kept = saves.placed()
-        self.assertTrue({layout.piece_id(i) for i in layout.tray[:5]} <= kept, kept)
+        self.assertTrue({layout.piece_id(i) for i in layout.tray[:3]} <= kept, kept)
+        for index, released in moves:
+            if killed - released >= 0.5:
+                self.assertIn(layout.piece_id(index), kept, "a move %.2f s before the kill" % (killed - released))
         self.assertLessEqual(len(kept), 6)
-        self.assertGreaterEqual(saves.slot[3], elapsed_then, "the play time goes on from where it was")
+        # The play time went on from where it was, counting only the time on the board: not
+        # the splash and the menu before Continue.
+        self.assertGreaterEqual(saves.slot[3], elapsed_then)
+        self.assertLess(saves.slot[3], elapsed_then + (killed - continued) * 1000 + 300)
 
         start_to_menu(self, game, with_continue=True, name="resume_menu_after_kill")
         game.click(*ac.menu_continue())
         ok, s = ac.wait_for(game, lambda s: ac.playing_shown(s, layout) and
                             all(ac.distance(cell_mean(s, layout, i), cell_mean(empty, layout, i)) > 6
-                                for i in layout.tray[:5]), name="acceptance_resumed_after_kill.png")
+                                for i in layout.tray[:3]), name="acceptance_resumed_after_kill.png")
         self.assertTrue(ok, "the game killed resumes with the moves kept")
+        for index in range(30):
+            shows = ac.distance(cell_mean(s, layout, index), cell_mean(empty, layout, index)) > 6
+            self.assertEqual(shows, layout.piece_id(index) in kept, "cell of %s" % layout.piece_id(index))
         game.terminate()
         self.assertEqual(ac.wait_exit(game), 0)
 
@@ -349,7 +362,7 @@ class Reset(unittest.TestCase):
         saves = ac.Saves(game)
         self.assertEqual(saves.slot[:3], ("level2", 5, 6))
         self.assertEqual([e[0] for e in saves.solves], ["level1"])
-        game.key("Escape")
+        game.click(16 + 65, 16 + 17)  # the header's back button
         ok, _ = ac.wait_for(game, lambda s: ac.menu_shown(s, True), name="acceptance_reset_menu_continue.png")
         self.assertTrue(ok, "the menu offers Continue")
 

@@ -18,6 +18,7 @@ import acceptance_common as ac
 import harness
 
 ALIVE_S = 3.0  # how long the game must keep running after it met the bad input
+W, H = ac.W, ac.H
 
 
 def source_assets():
@@ -169,6 +170,28 @@ class BadInput(unittest.TestCase):
         # The placed piece shows its plain fill in its cell: not the empty board.
         cx, cy = layout.home_centre(first)
         self.assertGreater(ac.distance(s.mean(cx - 10, cy - 10, cx + 10, cy + 10), ac.BACKGROUND), 12)
+
+    def test_solve_of_a_level_without_its_picture_still_reaches_the_solved_screen(self):
+        g = self.game
+        root = asset_copy(g.folders.root, garbage=("assets/levels/level1.jpg",))
+        ac.probe(g, "settings", "difficulty=0")
+        g.start(env={"MERVATIL_SCREEN": "playing", "MERVATIL_ASSET_DIR": root, "MERVATIL_DEMO": "100"})
+        ok, s = ac.wait_for(g, ac.solved_shown, timeout=10, name="bad_input_garbage_solved.png")
+        self.assertTrue(ok, "the solved screen follows the solve")
+        self.assertEqual(len(ac.Saves(g).solves), 1, "the solve is recorded")
+        # The picture area stays empty instead of showing the picture.
+        self.assertGreater(s.share(200, 100, W - 200, H - 120, ac.BACKGROUND, 3, 7), 0.98)
+        self.assertGreaterEqual(len(lines(g, "[image]")), 1)
+        g.click(*ac.solved_continue())  # the only entry: Continue leads on to the menu
+        ok, _ = ac.wait_for(g, ac.menu_shown, name="bad_input_garbage_menu.png")
+        self.assertTrue(ok, "Continue still works")
+        time.sleep(0.5)
+        # Each user of the picture (board, solved view, menu backdrop) says so once, not in
+        # every frame.
+        reported = len(lines(g, "[image]"))
+        self.assertLessEqual(reported, 3)
+        self.assert_runs_and_draws("garbage_solved")
+        self.assertEqual(len(lines(g, "[image]")), reported, "the picture is not tried again and again")
 
     def test_missing_sound_effect_is_reported_and_stays_silent(self):
         g = self.game
