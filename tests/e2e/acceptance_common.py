@@ -102,6 +102,42 @@ def poll(fn, timeout=5.0, pause=0.05):
         time.sleep(pause)
 
 
+# ---- asset trees ------------------------------------------------------------------------------
+
+def source_assets():
+    """The asset tree the build uses (the folder holding "assets/")."""
+    src = os.environ.get("MERVATIL_SOURCE_DIR")
+    if src and os.path.isdir(os.path.join(src, "assets", "levels")):
+        return src
+    here = os.path.dirname(os.path.abspath(__file__))
+    return os.path.normpath(os.path.join(here, "..", ".."))
+
+
+def asset_copy(root, skip=(), garbage=(), empty_dirs=()):
+    """A copy of the asset tree under root, made of links to the real files, without the
+    files named in skip (paths like "assets/audio/sfx_snap.ogg"), with the files named in
+    garbage replaced by bytes that are no picture, and with the folders in empty_dirs left
+    empty. Returns the asset root to hand to MERVATIL_ASSET_DIR."""
+    src = source_assets()
+    out = os.path.join(root, "assets-copy")
+    for sub in ("levels", "audio", "fonts"):
+        rel_dir = "assets/" + sub
+        os.makedirs(os.path.join(out, rel_dir))
+        if rel_dir in empty_dirs:
+            continue
+        for name in sorted(os.listdir(os.path.join(src, rel_dir))):
+            rel = rel_dir + "/" + name
+            if rel in skip:
+                continue
+            dest = os.path.join(out, rel)
+            if rel in garbage:
+                with open(dest, "wb") as f:
+                    f.write(b"this is no JPEG, only text that somebody saved under a picture's name\n" * 40)
+            else:
+                os.symlink(os.path.join(src, rel), dest)
+    return out
+
+
 # ---- screen geometry (logical pixels) ---------------------------------------------------------
 
 def compact(w, h):
@@ -409,3 +445,44 @@ def place_piece(game, layout, index, last=False, second_row=True, tries=3):
         if done:
             return attempt
     return 0
+
+
+# ---- closing the window as a window manager's close button does ----------------------------
+
+def close_window(game):
+    """Sends the window the WM_DELETE_WINDOW message that a window manager's close button
+    sends (there is no window manager under Xvfb, and xdotool has no such command)."""
+    import ctypes
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("l", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    dpy = x11.XOpenDisplay(game.display.name.encode())
+    if not dpy:
+        raise RuntimeError("cannot open display " + game.display.name)
+    try:
+        ev = Event()
+        ev.xclient.type = 33  # ClientMessage
+        ev.xclient.window = int(game.window)
+        ev.xclient.message_type = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+        ev.xclient.format = 32
+        ev.xclient.l[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+        ev.xclient.l[1] = 0  # CurrentTime
+        if not x11.XSendEvent(dpy, int(game.window), 0, 0, ctypes.byref(ev)):
+            raise RuntimeError("XSendEvent failed")
+        x11.XFlush(dpy)
+    finally:
+        x11.XCloseDisplay(dpy)

@@ -77,6 +77,19 @@ class FirstStart(unittest.TestCase):
                 self.assertGreater(ac.crop_difference(rows[a], rows[b]), 0.01,
                                    "the menus in %s and %s look alike" % (a, b))
 
+        # The Japanese labels are drawn with real glyphs: without the bundled CJK font (this
+        # system has no other) the same menu shows missing-glyph boxes, which look different.
+        root = ac.asset_copy(game.folders.root, skip=("assets/fonts/QuorvelPuzzleCJK.ttf",))
+        game.start(env={"LANG": "ja_JP.UTF-8", "MERVATIL_SCREEN": "menu", "MERVATIL_ASSET_DIR": root})
+        ok, s = ac.wait_for(game, ac.menu_shown, name="acceptance_menu_ja_without_cjk_font.png")
+        self.assertTrue(ok)
+        self.assertEqual(len([l for l in game.stderr().splitlines() if l.startswith("[fonts]")]), 1)
+        x, y, bw, bh = ac.menu_button(0, False)
+        y_end = ac.menu_button(5, False)[1] + bh
+        self.assertGreater(ac.crop_difference(rows["ja_JP.UTF-8"], s.crop(x + 8, y + 8, x + bw - 8, y_end - 8)), 0.01)
+        game.terminate()
+        self.assertEqual(ac.wait_exit(game), 0)
+
         # The language was not frozen into the settings: the same data folder started under
         # another system language speaks that one.
         self.assertIsNotNone(game.data_file("settings.dat"))
@@ -334,8 +347,13 @@ class Resume(unittest.TestCase):
         for index in range(30):
             shows = ac.distance(cell_mean(s, layout, index), cell_mean(empty, layout, index)) > 6
             self.assertEqual(shows, layout.piece_id(index) in kept, "cell of %s" % layout.piece_id(index))
-        game.terminate()
-        self.assertEqual(ac.wait_exit(game), 0)
+
+        # One more move, and the window is closed at once: the move is written on the way out.
+        nxt = [i for i in layout.tray if layout.piece_id(i) not in kept][0]
+        ac.drag_out_of_strip(game, layout.home_centre(nxt))
+        ac.close_window(game)
+        self.assertEqual(ac.wait_exit(game), 0, "closing the window ends the game normally")
+        self.assertEqual(ac.Saves(game).placed(), kept | {layout.piece_id(nxt)})
 
 
 class Reset(unittest.TestCase):

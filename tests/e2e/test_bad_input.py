@@ -21,40 +21,6 @@ ALIVE_S = 3.0  # how long the game must keep running after it met the bad input
 W, H = ac.W, ac.H
 
 
-def source_assets():
-    """The asset tree the build uses (the folder holding "assets/")."""
-    src = os.environ.get("MERVATIL_SOURCE_DIR")
-    if src and os.path.isdir(os.path.join(src, "assets", "levels")):
-        return src
-    here = os.path.dirname(os.path.abspath(__file__))
-    return os.path.normpath(os.path.join(here, "..", ".."))
-
-
-def asset_copy(root, skip=(), garbage=(), empty_dirs=()):
-    """A copy of the asset tree under root, made of links to the real files, without the
-    files named in skip (paths like "assets/audio/sfx_snap.ogg"), with the files named in
-    garbage replaced by bytes that are no picture, and with the folders in empty_dirs left
-    empty. Returns the asset root to hand to MERVATIL_ASSET_DIR."""
-    src = source_assets()
-    out = os.path.join(root, "assets-copy")
-    for sub in ("levels", "audio", "fonts"):
-        rel_dir = "assets/" + sub
-        os.makedirs(os.path.join(out, rel_dir))
-        if rel_dir in empty_dirs:
-            continue
-        for name in sorted(os.listdir(os.path.join(src, rel_dir))):
-            rel = rel_dir + "/" + name
-            if rel in skip:
-                continue
-            dest = os.path.join(out, rel)
-            if rel in garbage:
-                with open(dest, "wb") as f:
-                    f.write(b"this is no JPEG, only text that somebody saved under a picture's name\n" * 40)
-            else:
-                os.symlink(os.path.join(src, rel), dest)
-    return out
-
-
 def lines(game, tag):
     return [l for l in game.stderr().splitlines() if l.startswith(tag)]
 
@@ -150,11 +116,26 @@ class BadInput(unittest.TestCase):
         self.assertIsNotNone(g.data_file("settings.dat"))
         self.assertNotEqual(g.data_file("settings.dat"), bytes(sealed))
 
+    def test_empty_data_files_count_as_new_and_are_not_set_aside(self):
+        # What a full disk can leave behind: both files there, but empty.
+        g = self.game
+        os.makedirs(g.folders.data_dir)
+        for name in ("settings.dat", "saves.dat"):
+            open(os.path.join(g.folders.data_dir, name), "wb").close()
+        g.start(env={"MERVATIL_SCREEN": "menu"})
+        ok, _ = ac.wait_for(g, ac.menu_shown)
+        self.assertTrue(ok, "a new player's menu")
+        self.assertEqual(lines(g, "[storage]"), [], "nothing to report")
+        self.assertEqual(sorted(n for n in g.data_files() if n.endswith(".manipuliert")), [])
+        self.assert_runs_and_draws("empty_files")
+        self.assertGreater(len(g.data_file("settings.dat")), 0, "the exit wrote the settings")
+        self.assertEqual(ac.Saves(g).solves, [])
+
     # ---- damaged or missing assets -----------------------------------------------------------
 
     def test_level_picture_that_is_no_picture_is_reported_once_and_the_game_plays(self):
         g = self.game
-        root = asset_copy(g.folders.root, garbage=("assets/levels/level1.jpg",))
+        root = ac.asset_copy(g.folders.root, garbage=("assets/levels/level1.jpg",))
         ac.probe(g, "settings", "difficulty=0")
         g.start(env={"MERVATIL_SCREEN": "playing", "MERVATIL_ASSET_DIR": root})
         layout = ac.Layout(g)
@@ -173,7 +154,7 @@ class BadInput(unittest.TestCase):
 
     def test_solve_of_a_level_without_its_picture_still_reaches_the_solved_screen(self):
         g = self.game
-        root = asset_copy(g.folders.root, garbage=("assets/levels/level1.jpg",))
+        root = ac.asset_copy(g.folders.root, garbage=("assets/levels/level1.jpg",))
         ac.probe(g, "settings", "difficulty=0")
         g.start(env={"MERVATIL_SCREEN": "playing", "MERVATIL_ASSET_DIR": root, "MERVATIL_DEMO": "100"})
         ok, s = ac.wait_for(g, ac.solved_shown, timeout=10, name="bad_input_garbage_solved.png")
@@ -195,7 +176,7 @@ class BadInput(unittest.TestCase):
 
     def test_missing_sound_effect_is_reported_and_stays_silent(self):
         g = self.game
-        root = asset_copy(g.folders.root, skip=("assets/audio/sfx_snap.ogg",))
+        root = ac.asset_copy(g.folders.root, skip=("assets/audio/sfx_snap.ogg",))
         ac.probe(g, "settings", "difficulty=0")
         g.start(env={"MERVATIL_SCREEN": "playing", "MERVATIL_ASSET_DIR": root})
         missing = os.path.join(root, "assets/audio/sfx_snap.ogg")
@@ -211,7 +192,7 @@ class BadInput(unittest.TestCase):
 
     def test_asset_folder_without_fonts_names_each_font_and_still_shows_text(self):
         g = self.game
-        root = asset_copy(g.folders.root, empty_dirs=("assets/fonts",))
+        root = ac.asset_copy(g.folders.root, empty_dirs=("assets/fonts",))
         g.start(env={"MERVATIL_SCREEN": "menu", "MERVATIL_ASSET_DIR": root})
         fonts = lines(g, "[fonts]")
         want = ["[fonts] konnte %s nicht anmelden" % os.path.join(root, "assets/fonts", f)
@@ -230,7 +211,7 @@ class BadInput(unittest.TestCase):
         # A candidate root needs both "assets/fonts" and "assets/levels"; without its fonts
         # folder the one named by MERVATIL_ASSET_DIR is not taken and the build's own tree is.
         g = self.game
-        root = asset_copy(g.folders.root, garbage=("assets/levels/level1.jpg",), empty_dirs=("assets/fonts",))
+        root = ac.asset_copy(g.folders.root, garbage=("assets/levels/level1.jpg",), empty_dirs=("assets/fonts",))
         os.rmdir(os.path.join(root, "assets", "fonts"))
         ac.probe(g, "settings", "difficulty=0")
         g.start(env={"MERVATIL_SCREEN": "playing", "MERVATIL_ASSET_DIR": root})
