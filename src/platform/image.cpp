@@ -147,28 +147,52 @@ void targetSize(int w, int h, int maxW, int maxH, int* dstW, int* dstH) {
 
 // Box filter: each target pixel is the truncated mean of its own block of source pixels;
 // blocks do not overlap and cover the source, so every source pixel is read once.
+// The block edges are worked out once per column and row, and a target row's sums are
+// gathered source row by source row, so the source is read in order; the divisions run in
+// 32 bits whenever the block sums cannot overflow them (this shrink sits on the path of every
+// level picture, and 64-bit divisions per channel made it cost more than decoding).
 std::vector<uint8_t> shrink(const uint8_t* src, int w, int h, int dstW, int dstH) {
   std::vector<uint8_t> dst(static_cast<size_t>(dstW) * dstH * 3);
+  std::vector<int64_t> colStart(static_cast<size_t>(dstW) + 1), colEnd(static_cast<size_t>(dstW));
+  for (int64_t x = 0; x < dstW; ++x) {
+    colStart[x] = x * w / dstW;
+    int64_t x1 = (x + 1) * w / dstW;
+    colEnd[x] = x1 <= colStart[x] ? colStart[x] + 1 : x1;
+  }
+  std::vector<uint64_t> sums(static_cast<size_t>(dstW) * 3);
   for (int64_t y = 0; y < dstH; ++y) {
     const int64_t y0 = y * h / dstH;
     int64_t y1 = (y + 1) * h / dstH;
     if (y1 <= y0) y1 = y0 + 1;
-    for (int64_t x = 0; x < dstW; ++x) {
-      const int64_t x0 = x * w / dstW;
-      int64_t x1 = (x + 1) * w / dstW;
-      if (x1 <= x0) x1 = x0 + 1;
-      int64_t sum[3] = {0, 0, 0};
-      for (int64_t r = y0; r < y1; ++r) {
-        const uint8_t* p = src + (r * w + x0) * 3;
-        for (int64_t c = x0; c < x1; ++c, p += 3) {
-          sum[0] += p[0];
-          sum[1] += p[1];
-          sum[2] += p[2];
+    std::fill(sums.begin(), sums.end(), 0);
+    for (int64_t r = y0; r < y1; ++r) {
+      const uint8_t* row = src + r * w * 3;
+      uint64_t* acc = sums.data();
+      for (int64_t x = 0; x < dstW; ++x, acc += 3) {
+        const uint8_t* p = row + colStart[x] * 3;
+        uint64_t r0 = 0, g0 = 0, b0 = 0;
+        for (int64_t c = colStart[x]; c < colEnd[x]; ++c, p += 3) {
+          r0 += p[0];
+          g0 += p[1];
+          b0 += p[2];
         }
+        acc[0] += r0;
+        acc[1] += g0;
+        acc[2] += b0;
       }
-      const int64_t count = (x1 - x0) * (y1 - y0);
-      uint8_t* q = dst.data() + (y * dstW + x) * 3;
-      for (int ch = 0; ch < 3; ++ch) q[ch] = static_cast<uint8_t>(sum[ch] / count);
+    }
+    uint8_t* q = dst.data() + y * dstW * 3;
+    const uint64_t* acc = sums.data();
+    for (int64_t x = 0; x < dstW; ++x, q += 3, acc += 3) {
+      const uint64_t count = static_cast<uint64_t>((colEnd[x] - colStart[x]) * (y1 - y0));
+      if (count * 255 <= UINT32_MAX) {
+        const uint32_t n = static_cast<uint32_t>(count);
+        q[0] = static_cast<uint8_t>(static_cast<uint32_t>(acc[0]) / n);
+        q[1] = static_cast<uint8_t>(static_cast<uint32_t>(acc[1]) / n);
+        q[2] = static_cast<uint8_t>(static_cast<uint32_t>(acc[2]) / n);
+      } else {
+        for (int ch = 0; ch < 3; ++ch) q[ch] = static_cast<uint8_t>(acc[ch] / count);
+      }
     }
   }
   return dst;
