@@ -1,6 +1,6 @@
 // Sound: the state machine of the audio component over SDL's dummy driver, with sound files
 // written by the tests into an asset tree of their own. What the mixer was told is read back
-// from SDL2_mixer itself (device spec, channel count, music and chunk volumes, what plays).
+// from SDL2_mixer itself (device format, channel count, music and chunk volumes, what plays).
 #include "platform/audio.h"
 
 #include <SDL.h>
