@@ -89,32 +89,40 @@ class BadInput(unittest.TestCase):
         self.assertEqual(ac.Saves(g).solves, [])
         self.assertEqual(g.data_file("saves.dat.manipuliert"), cut)
 
-    def test_settings_file_with_one_byte_changed_is_set_aside_and_defaults_apply(self):
+    def test_settings_file_edited_by_hand_is_set_aside_and_defaults_apply(self):
+        def flipped(sealed):
+            b = bytearray(sealed)
+            b[len(b) // 2] ^= 0x01  # one bit of the ciphertext
+            return bytes(b)
+
+        def plain(_):  # the settings written out as the plain JSON a user might type
+            return b'{"difficulty": "expert", "boardLayout": "scatter"}\n'
+
         g = self.game
         self.make_solve()
-        ac.probe(g, "settings", "difficulty=3", "boardLayout=scatter")
-        sealed = bytearray(g.data_file("settings.dat"))
-        sealed[len(sealed) // 2] ^= 0x01  # one bit of the ciphertext
-        with open(os.path.join(g.folders.data_dir, "settings.dat"), "wb") as f:
-            f.write(sealed)
-
-        g.start(env={"MERVATIL_SCREEN": "settings"})
         path = os.path.join(g.folders.data_dir, "settings.dat")
-        self.assertEqual(lines(g, "[storage]"), ["[storage] %s war nicht lesbar — beiseitegelegt" % path])
-        self.assertEqual(g.data_file("settings.dat.manipuliert"), bytes(sealed))
-        # The defaults: medium and the scrolling tray strips are selected again.
-        ok, s = ac.wait_for(g, lambda s: ac.near(s.px(*ac.settings_option(ac.SET_DIFFICULTY, 1, count=6)),
-                                                 ac.ACCENT, 40), name="bad_input_settings_defaults.png")
-        self.assertTrue(ok, "the default difficulty (medium) is selected")
-        self.assertFalse(ac.near(s.px(*ac.settings_option(ac.SET_DIFFICULTY, 3, count=6)), ac.ACCENT, 40))
-        self.assertTrue(ac.near(s.px(*ac.settings_option(ac.SET_LAYOUT, 2)), ac.ACCENT, 40))
-        self.assert_runs_and_draws("settings_flipped")
-        # The saves file is another file: its solve is still there. The set-aside copy stays
-        # as it was after the exit wrote a fresh settings file.
-        self.assertEqual(len(ac.Saves(g).solves), 1)
-        self.assertEqual(g.data_file("settings.dat.manipuliert"), bytes(sealed))
-        self.assertIsNotNone(g.data_file("settings.dat"))
-        self.assertNotEqual(g.data_file("settings.dat"), bytes(sealed))
+        for name, edit in (("one byte changed", flipped), ("plain JSON", plain)):
+            with self.subTest(name):
+                ac.probe(g, "settings", "difficulty=3", "boardLayout=scatter")
+                edited = edit(g.data_file("settings.dat"))
+                with open(path, "wb") as f:
+                    f.write(edited)
+
+                g.start(env={"MERVATIL_SCREEN": "settings"})
+                self.assertEqual(lines(g, "[storage]"), ["[storage] %s war nicht lesbar — beiseitegelegt" % path])
+                self.assertEqual(g.data_file("settings.dat.manipuliert"), edited)
+                # The defaults: medium and the scrolling tray strips are selected again.
+                ok, s = ac.wait_for(g, lambda s: ac.near(s.px(*ac.settings_option(ac.SET_DIFFICULTY, 1, count=6)),
+                                                         ac.ACCENT, 40), name="bad_input_settings_defaults.png")
+                self.assertTrue(ok, "the default difficulty (medium) is selected")
+                self.assertFalse(ac.near(s.px(*ac.settings_option(ac.SET_DIFFICULTY, 3, count=6)), ac.ACCENT, 40))
+                self.assertTrue(ac.near(s.px(*ac.settings_option(ac.SET_LAYOUT, 2)), ac.ACCENT, 40))
+                self.assert_runs_and_draws("settings_edited")
+                # The saves file is another file: its solve is still there. The set-aside copy
+                # stays as it was after the exit wrote a fresh settings file.
+                self.assertEqual(len(ac.Saves(g).solves), 1)
+                self.assertEqual(g.data_file("settings.dat.manipuliert"), edited)
+                self.assertNotIn(g.data_file("settings.dat"), (None, edited))
 
     def test_empty_data_files_count_as_new_and_are_not_set_aside(self):
         # What a full disk can leave behind: both files there, but empty.
