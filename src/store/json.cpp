@@ -377,4 +377,31 @@ Value parse(const std::string& text) {
   return v;
 }
 
+Value stringValue(const std::string& s) {
+  Value v;
+  v.type = Value::String;
+  v.string = s;
+  return v;
+}
+
+Value boolValue(bool b) {
+  Value v;
+  v.type = Value::Bool;
+  v.boolean = b;
+  return v;
+}
+
+Value numberValue(double d) {
+  Value v;
+  v.type = Value::Number;
+  v.number = d;
+  return v;
+}
+
+Value objectValue() {
+  Value v;
+  v.type = Value::Object;
+  return v;
+}
+
 }  // namespace js

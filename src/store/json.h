@@ -31,6 +31,12 @@ struct Value {
   bool has(const std::string& key) const;                 // an Object holding the key
 };
 
+// Values of one type, for building documents.
+Value stringValue(const std::string& s);
+Value boolValue(bool b);
+Value numberValue(double d);
+Value objectValue();  // empty
+
 // Arrays and objects nested deeper than this make a document malformed.
 constexpr int kMaxDepth = 256;
 

@@ -11,32 +11,11 @@
 namespace store::detail {
 namespace {
 
-js::Value text(const std::string& s) {
-  js::Value v;
-  v.type = js::Value::String;
-  v.string = s;
-  return v;
-}
+js::Value text(const std::string& s) { return js::stringValue(s); }
+js::Value flag(bool b) { return js::boolValue(b); }
+js::Value number(double d) { return js::numberValue(d); }
 
-js::Value flag(bool b) {
-  js::Value v;
-  v.type = js::Value::Bool;
-  v.boolean = b;
-  return v;
-}
-
-js::Value number(double d) {
-  js::Value v;
-  v.type = js::Value::Number;
-  v.number = d;
-  return v;
-}
-
-js::Value object() {
-  js::Value v;
-  v.type = js::Value::Object;
-  return v;
-}
+js::Value object() { return js::objectValue(); }
 
 // Members are added in key order, so the hint makes each insertion constant time; the frame
 // waits for every autosave.

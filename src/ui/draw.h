@@ -29,6 +29,12 @@ struct TextStyle {
   double minScale = 0;           // the smallest factor the text may shrink to (callers pass 0.6)
 };
 
+// The family list of every text of the user interface: Latin, Greek, Cyrillic, Arabic and
+// Hebrew from DejaVu, kana, Han and Hangul from the bundled CJK subset.
+constexpr const char* kUiFamily = "DejaVu Sans, Quorvel Puzzle CJK";
+// The usual style of a UI text: kUiFamily, opaque, upright, allowed to shrink to 0.6.
+TextStyle uiTextStyle(double size, bool bold, uint32_t color, int align = 0, double maxWidth = 0);
+
 // ---- Shapes ---------------------------------------------------------------------------------
 
 void setColor(cairo_t* cr, uint32_t rgb, double alpha);                 // the source colour

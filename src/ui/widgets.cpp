@@ -13,17 +13,7 @@ namespace ui {
 namespace widgets_detail {
 
 TextStyle textStyle(double size, bool bold, uint32_t color, int align, double maxWidth) {
-  TextStyle s{};
-  s.family = kFamily;
-  s.size = size;
-  s.bold = bold;
-  s.italic = false;
-  s.color = color;
-  s.alpha = 1.0;
-  s.align = align;
-  s.maxWidth = maxWidth;
-  s.minScale = 0.6;
-  return s;
+  return uiTextStyle(size, bold, color, align, maxWidth);
 }
 
 bool isCompact(const Ctx& ctx) { return ctx.w < 900 || ctx.h < 620; }

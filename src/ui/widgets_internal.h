@@ -20,7 +20,7 @@ constexpr uint32_t kOnPrimary = 0x1A1A1A;   // text on a primary menu button
 constexpr uint32_t kGreen = 0x4CAF50;       // solved outlines and chips
 constexpr uint32_t kLightGreen = 0xA5D6A7;  // label of a solved chip
 
-constexpr const char* kFamily = "DejaVu Sans, Quorvel Puzzle CJK";
+constexpr const char* kFamily = kUiFamily;
 
 // A text style in the interface's family, opaque, shrinking down to 0.6 at most.
 TextStyle textStyle(double size, bool bold, uint32_t color, int align = 1, double maxWidth = 0);

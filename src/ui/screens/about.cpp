@@ -24,15 +24,7 @@ constexpr uint32_t kMuted = 0x8892A6;
 constexpr uint32_t kBorder = 0x2A3350;
 
 TextStyle style(double size, bool bold, uint32_t color) {
-  TextStyle s{};
-  s.family = kFamily;
-  s.size = size;
-  s.bold = bold;
-  s.color = color;
-  s.alpha = 1;
-  s.maxWidth = 0;
-  s.minScale = 0.6;
-  return s;
+  return uiTextStyle(size, bold, color);
 }
 
 // Draws a link line centred on (cx, y) and takes a click on it; returns its height.

@@ -64,15 +64,8 @@ constexpr LicenseRow kLicenses[kLicenseRowCount] = {
 };
 
 TextStyle style(double size, bool bold, bool italic, uint32_t color, double maxWidth = 0) {
-  TextStyle s{};
-  s.family = kFamily;
-  s.size = size;
-  s.bold = bold;
+  TextStyle s = uiTextStyle(size, bold, color, 0, maxWidth);
   s.italic = italic;
-  s.color = color;
-  s.alpha = 1;
-  s.maxWidth = maxWidth;
-  s.minScale = 0.6;
   return s;
 }
 

@@ -13,17 +13,7 @@ constexpr double kGap = 14;      // between cards, above the first row and below
 }  // namespace
 
 TextStyle textStyle(double size, bool bold, uint32_t color, double maxWidth, int align) {
-  TextStyle s{};
-  s.family = kFamily;
-  s.size = size;
-  s.bold = bold;
-  s.italic = false;
-  s.color = color;
-  s.alpha = 1.0;
-  s.align = align;
-  s.maxWidth = maxWidth;
-  s.minScale = 0.6;
-  return s;
+  return uiTextStyle(size, bold, color, align, maxWidth);
 }
 
 bool isCompact(double w, double h) { return w < 900 || h < 620; }

@@ -28,7 +28,7 @@ constexpr uint32_t kAccent = 0xF5A623;
 constexpr uint32_t kLight = 0xF2F2F2;
 constexpr uint32_t kMuted = 0x8892A6;
 constexpr uint32_t kGreen = 0x4CAF50;
-constexpr const char* kFamily = "DejaVu Sans, Quorvel Puzzle CJK";
+constexpr const char* kFamily = kUiFamily;
 constexpr const char* kProductTitle = "Quorvel's Puzzle";
 constexpr int kKeyEscape = 27;
 

@@ -20,7 +20,7 @@ namespace ui::pages {
 constexpr int kKeyEscape = 27;
 
 // The family every text of these pages is drawn in.
-constexpr const char* kFamily = "DejaVu Sans, Quorvel Puzzle CJK";
+constexpr const char* kFamily = kUiFamily;
 
 // ---- Settings page -------------------------------------------------------------------------
 

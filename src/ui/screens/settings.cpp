@@ -36,16 +36,7 @@ constexpr double kLanguagePitch = 40;
 constexpr double kLanguageRowH = 36;
 
 TextStyle style(double size, bool bold, uint32_t color, int align, double maxWidth) {
-  TextStyle s{};
-  s.family = kFamily;
-  s.size = size;
-  s.bold = bold;
-  s.color = color;
-  s.alpha = 1;
-  s.align = align;
-  s.maxWidth = maxWidth;
-  s.minScale = 0.6;
-  return s;
+  return uiTextStyle(size, bold, color, align, maxWidth);
 }
 
 void sectionLabel(Ctx& ctx, const Column& col, double top, const std::string& key) {

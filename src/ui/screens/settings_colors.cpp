@@ -39,16 +39,7 @@ constexpr uint32_t kTrayBorderPresets[] = {kDefaultMarker, 0x000000, 0x2A3350, 0
 constexpr uint32_t kGridPresets[] = {kDefaultMarker, 0x000000, 0x2A3350, 0x4A5470, 0x8892A6, 0xF5A623, 0xFFFFFF};
 
 TextStyle style(double size, bool bold, uint32_t color, int align) {
-  TextStyle s{};
-  s.family = kFamily;
-  s.size = size;
-  s.bold = bold;
-  s.color = color;
-  s.alpha = 1;
-  s.align = align;
-  s.maxWidth = 0;
-  s.minScale = 0.6;
-  return s;
+  return uiTextStyle(size, bold, color, align);
 }
 
 bool inside(const Rect& r, double px, double py) {
