@@ -251,6 +251,18 @@ def settings_option(row_offset, i, scroll=0.0, count=3):
     return SET_COL_X + i * (ow + 8) + ow / 2, SET_TOP - scroll + row_offset + 22
 
 
+def settings_option_fill(row_offset, i, scroll=0.0, count=3):
+    """A point of option button i's face clear of its centred label (6 px in from its left
+    edge): accent when the option is selected."""
+    x, y = settings_option(row_offset, i, scroll, count)
+    half = ((SET_COL_W - 40) / 6 if count == 6 else (SET_COL_W - 16) / 3) / 2
+    return x - half + 6, y
+
+
+def option_selected(s, row_offset, i, count=3):
+    return near(s.px(*settings_option_fill(row_offset, i, count=count)), ACCENT, 40)
+
+
 SET_DIFFICULTY, SET_LAYOUT, SET_ZOOM, SET_ROTATION = 24, 110, 200, 290
 SET_SECOND_ROW, SET_HIDE_BORDER = 356, 404
 SET_COLOR_ROWS = (460, 540, 620, 700, 780)  # bgColor, boardColor, trayBgColor, trayBorderColor, gridColor
@@ -276,8 +288,8 @@ def settings_shown(s):
     """The difficulty row: six option buttons, one of them in accent."""
     hits = 0
     for i in range(6):
-        x, y = settings_option(SET_DIFFICULTY, i, count=6)
-        if near(s.px(x - 60, y), ACCENT, 40) or near(s.px(x - 60, y), PANEL, 12):
+        x, y = settings_option_fill(SET_DIFFICULTY, i, count=6)
+        if near(s.px(x, y), ACCENT, 40) or near(s.px(x, y), PANEL, 12):
             hits += 1
     return hits == 6
 
@@ -408,8 +420,10 @@ def drag_out_of_strip(game, to, second_row=True, steps=6):
 
 
 def drag_on_board(game, frm, to, steps=6):
-    """Picks the piece under `frm` and drags it to `to` (a move of more than 4 px starts it)."""
-    return press_drag(game, frm[0], frm[1], line(frm, to, steps))
+    """Picks the piece under `frm` and drags it to `to`, by way of a point 30 px below `frm`
+    so that a drag starts (more than 4 px) even when `to` is where the piece already lies."""
+    side = (frm[0], frm[1] + 30)
+    return press_drag(game, frm[0], frm[1], [(frm[0], frm[1] + 15), side] + line(side, to, steps))
 
 
 def wait_exit(game, timeout=10):

@@ -113,8 +113,7 @@ class NewPlayer(unittest.TestCase):
         ok, _ = ac.wait_for(game, ac.settings_shown, name="acceptance_journey_settings.png")
         self.assertTrue(ok, "the settings page")
         game.click(*ac.settings_option(ac.SET_DIFFICULTY, 0, count=6))
-        ok, _ = ac.wait_for(game, lambda s: ac.near(s.px(*ac.settings_option(ac.SET_DIFFICULTY, 0, count=6)),
-                                                    ac.ACCENT, 40), timeout=3)
+        ok, _ = ac.wait_for(game, lambda s: ac.option_selected(s, ac.SET_DIFFICULTY, 0, count=6), timeout=3)
         self.assertTrue(ok, "Easy is selected")
         game.key("Escape")
         ok, _ = ac.wait_for(game, ac.menu_shown)
@@ -201,12 +200,11 @@ class SettingsSurvive(unittest.TestCase):
         ok, _ = ac.wait_for(game, ac.settings_shown)
         self.assertTrue(ok)
         layout_scatter = ac.settings_option(ac.SET_LAYOUT, 0)
-        layout_strips = ac.settings_option(ac.SET_LAYOUT, 2)
         swatch = ac.settings_swatch(1, 1)  # board colour 0x4A9EFF
         toggle_x = ac.SET_COL_X + ac.SET_COL_W - 58 + 8
         toggle_y = ac.settings_toggle(ac.SET_SECOND_ROW)[1]
         before = ac.Shot(game, "acceptance_settings_before.png")
-        self.assertTrue(ac.near(before.px(*layout_strips), ac.ACCENT, 40), "Scroll tray is the default")
+        self.assertTrue(ac.option_selected(before, ac.SET_LAYOUT, 2), "Scroll tray is the default")
         self.assertTrue(ac.near(before.px(toggle_x, toggle_y), ac.ACCENT, 40), "the second row is on")
         for point in (ac.settings_option(ac.SET_DIFFICULTY, 0, count=6), layout_scatter, swatch,
                       ac.settings_toggle(ac.SET_SECOND_ROW)):
@@ -214,7 +212,7 @@ class SettingsSurvive(unittest.TestCase):
             time.sleep(0.15)
 
         def changed(s):
-            return (ac.near(s.px(*layout_scatter), ac.ACCENT, 40) and not ac.near(s.px(*layout_strips), ac.ACCENT, 40)
+            return (ac.option_selected(s, ac.SET_LAYOUT, 0) and not ac.option_selected(s, ac.SET_LAYOUT, 2)
                     and not ac.near(s.px(toggle_x, toggle_y), ac.ACCENT, 40) and swatch_selected(s))
 
         def swatch_selected(s):
@@ -277,6 +275,62 @@ class SettingsSurvive(unittest.TestCase):
                              "piece %s dragged from the board's side into its cell" % pid)
         ac.Shot(game, "acceptance_scatter_moved.png")
         self.assertEqual(len(ac.Saves(game).placed()), 15 + min(3, len(free)))
+        game.terminate()
+        self.assertEqual(ac.wait_exit(game), 0)
+
+
+class Rotation(unittest.TestCase):
+    def test_turned_piece_snaps_only_once_turned_upright(self):
+        game = harness.Game(self)
+        start_to_menu(self, game, name="rotation_menu")
+        game.click(*ac.menu_point(ac.MENU_SETTINGS))
+        ok, _ = ac.wait_for(game, ac.settings_shown)
+        self.assertTrue(ok)
+        game.click(*ac.settings_option(ac.SET_DIFFICULTY, 0, count=6))
+        time.sleep(0.15)
+        game.click(*ac.settings_option(ac.SET_ROTATION, 2))  # four directions
+        ok, _ = ac.wait_for(game, lambda s: ac.option_selected(s, ac.SET_ROTATION, 2),
+                            timeout=3, name="acceptance_rotation_settings.png")
+        self.assertTrue(ok, "four directions selected")
+        game.key("Escape")
+        ok, _ = ac.wait_for(game, ac.menu_shown)
+        self.assertTrue(ok)
+        game.click(*ac.menu_point(ac.MENU_NEW))
+        layout = ac.Layout(game, "level1", 5, 6)
+        ok, _ = ac.wait_for(game, lambda s: ac.playing_shown(s, layout), name="acceptance_rotation_game.png")
+        self.assertTrue(ok)
+
+        index = layout.tray[0]
+        pid = layout.piece_id(index)
+
+        def rotation():
+            p = ac.Saves(game).pieces.get(pid)
+            return p["rotation"] if p else None
+
+        def turn(at):
+            """One right click on the piece; waits until the saves file shows the new turn."""
+            before = rotation()
+            game.click(*at, button=3)
+            after = ac.poll(lambda: (lambda r: r if r is not None and r != before else None)(rotation()), timeout=3)
+            self.assertIsNotNone(after, "the right click turned the piece")
+            self.assertEqual((after - (before or 0)) % 90, 0)
+            return after
+
+        # A right click on its thumbnail turns it in the strip (and the move is saved).
+        r = turn(ac.strip_first_cell())
+        if r == 0:
+            r = turn(ac.strip_first_cell())
+        # Dropped on its cell while turned, it does not snap ...
+        ac.drag_out_of_strip(game, layout.home_centre(index))
+        lying = ac.poll(lambda: (lambda p: p if p and not p["inTray"] else None)(ac.Saves(game).pieces.get(pid)))
+        self.assertTrue(lying, "the piece left the tray")
+        self.assertFalse(lying["placed"], "a turned piece does not snap")
+        ac.Shot(game, "acceptance_rotation_turned_on_cell.png")
+        # ... until it is turned upright on the board and dropped there again.
+        while r != 0:
+            r = turn(ac.board_centre_of(layout, ac.Saves(game).pieces[pid]))
+        self.assertEqual(ac.place_piece(game, layout, index), 1, "upright, it snaps")
+        ac.Shot(game, "acceptance_rotation_placed.png")
         game.terminate()
         self.assertEqual(ac.wait_exit(game), 0)
 
@@ -426,8 +480,7 @@ class Reset(unittest.TestCase):
         self.assertEqual(ac.wait_exit(game), 0)
         # The settings kept after the reset: the easiest grid is still chosen.
         game.start(env={"LANG": "en_US.UTF-8", "MERVATIL_SCREEN": "settings"})
-        ok, _ = ac.wait_for(game, lambda s: ac.near(s.px(*ac.settings_option(ac.SET_DIFFICULTY, 0, count=6)),
-                                                    ac.ACCENT, 40))
+        ok, _ = ac.wait_for(game, lambda s: ac.option_selected(s, ac.SET_DIFFICULTY, 0, count=6))
         self.assertTrue(ok, "the difficulty survived the reset")
         game.terminate()
         self.assertEqual(ac.wait_exit(game), 0)

@@ -80,8 +80,8 @@ class BadInput(unittest.TestCase):
 
         # The settings were not touched; the next start finds nothing to complain about.
         g.start(env={"MERVATIL_SCREEN": "settings"})
-        ok, _ = ac.wait_for(g, lambda s: ac.near(s.px(*ac.settings_option(ac.SET_DIFFICULTY, 3, count=6)),
-                                                 ac.ACCENT, 40), name="bad_input_saves_settings.png")
+        ok, _ = ac.wait_for(g, lambda s: ac.option_selected(s, ac.SET_DIFFICULTY, 3, count=6),
+                            name="bad_input_saves_settings.png")
         self.assertTrue(ok, "the difficulty chosen before (expert) is still selected")
         self.assertEqual(lines(g, "[storage]"), [])
         g.terminate()
@@ -112,11 +112,11 @@ class BadInput(unittest.TestCase):
                 self.assertEqual(lines(g, "[storage]"), ["[storage] %s war nicht lesbar — beiseitegelegt" % path])
                 self.assertEqual(g.data_file("settings.dat.manipuliert"), edited)
                 # The defaults: medium and the scrolling tray strips are selected again.
-                ok, s = ac.wait_for(g, lambda s: ac.near(s.px(*ac.settings_option(ac.SET_DIFFICULTY, 1, count=6)),
-                                                         ac.ACCENT, 40), name="bad_input_settings_defaults.png")
+                ok, s = ac.wait_for(g, lambda s: ac.option_selected(s, ac.SET_DIFFICULTY, 1, count=6),
+                                    name="bad_input_settings_defaults.png")
                 self.assertTrue(ok, "the default difficulty (medium) is selected")
-                self.assertFalse(ac.near(s.px(*ac.settings_option(ac.SET_DIFFICULTY, 3, count=6)), ac.ACCENT, 40))
-                self.assertTrue(ac.near(s.px(*ac.settings_option(ac.SET_LAYOUT, 2)), ac.ACCENT, 40))
+                self.assertFalse(ac.option_selected(s, ac.SET_DIFFICULTY, 3, count=6))
+                self.assertTrue(ac.option_selected(s, ac.SET_LAYOUT, 2))
                 self.assert_runs_and_draws("settings_edited")
                 # The saves file is another file: its solve is still there. The set-aside copy
                 # stays as it was after the exit wrote a fresh settings file.
