@@ -10,6 +10,7 @@
 #include "platform/version.h"
 #include "ui/app.h"
 #include "ui/draw.h"
+#include "ui/palette.h"
 #include "ui/screens/pages.h"
 #include "ui/widgets.h"
 
@@ -18,10 +19,6 @@ namespace pages {
 
 namespace {
 
-constexpr uint32_t kAccent = 0xF5A623;
-constexpr uint32_t kLight = 0xF2F2F2;
-constexpr uint32_t kMuted = 0x8892A6;
-constexpr uint32_t kBorder = 0x2A3350;
 
 TextStyle style(double size, bool bold, uint32_t color) {
   return uiTextStyle(size, bold, color);

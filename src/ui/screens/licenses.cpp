@@ -7,6 +7,7 @@
 #include "i18n/i18n.h"
 #include "ui/app.h"
 #include "ui/draw.h"
+#include "ui/palette.h"
 #include "ui/screens/pages.h"
 #include "ui/widgets.h"
 
@@ -15,10 +16,6 @@ namespace pages {
 
 namespace {
 
-constexpr uint32_t kAccent = 0xF5A623;
-constexpr uint32_t kLight = 0xF2F2F2;
-constexpr uint32_t kMuted = 0x8892A6;
-constexpr uint32_t kBorder = 0x2A3350;
 constexpr double kRowPitch = 92;
 constexpr double kListTop = 50;  // below the header, where the first row starts
 

@@ -14,6 +14,7 @@
 #include "store/storage.h"
 #include "ui/app.h"
 #include "ui/draw.h"
+#include "ui/palette.h"
 #include "ui/widgets.h"
 
 namespace ui {
@@ -21,13 +22,6 @@ namespace menus {
 
 // ---- Look ---------------------------------------------------------------------------------
 
-constexpr uint32_t kDarkest = 0x0E1320;
-constexpr uint32_t kPanel = 0x182033;
-constexpr uint32_t kBorder = 0x2A3350;
-constexpr uint32_t kAccent = 0xF5A623;
-constexpr uint32_t kLight = 0xF2F2F2;
-constexpr uint32_t kMuted = 0x8892A6;
-constexpr uint32_t kGreen = 0x4CAF50;
 constexpr const char* kFamily = kUiFamily;
 constexpr const char* kProductTitle = "Quorvel's Puzzle";
 constexpr int kKeyEscape = 27;

@@ -17,6 +17,7 @@
 #include "store/storage.h"
 #include "ui/app.h"
 #include "ui/draw.h"
+#include "ui/palette.h"
 #include "ui/screens/pages.h"
 #include "ui/widgets.h"
 
@@ -25,12 +26,6 @@ namespace pages {
 
 namespace {
 
-constexpr uint32_t kMuted = 0x8892A6;
-constexpr uint32_t kAccent = 0xF5A623;
-constexpr uint32_t kPanel = 0x182033;
-constexpr uint32_t kBorder = 0x2A3350;
-constexpr uint32_t kResetText = 0xFF4A6A;
-constexpr uint32_t kResetFill = 0x3A1620;
 
 constexpr double kLanguagePitch = 40;
 constexpr double kLanguageRowH = 36;

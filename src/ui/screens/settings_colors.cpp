@@ -10,6 +10,7 @@
 #include "store/storage.h"
 #include "ui/app.h"
 #include "ui/draw.h"
+#include "ui/palette.h"
 #include "ui/screens/pages.h"
 #include "ui/widgets.h"
 
@@ -18,11 +19,6 @@ namespace pages {
 
 namespace {
 
-constexpr uint32_t kDarkest = 0x0E1320;
-constexpr uint32_t kPanel = 0x182033;
-constexpr uint32_t kBorder = 0x2A3350;
-constexpr uint32_t kAccent = 0xF5A623;
-constexpr uint32_t kMuted = 0x8892A6;
 constexpr uint32_t kWhite = 0xFFFFFF;
 
 // The picker's colours all have this saturation; its lightness never reaches black or white.
