@@ -10,7 +10,7 @@ const CatalogEntry kEntries_ar[kEntryCount] = {
     {"about.developer", "The Quorvel's Puzzle team"},
     {"about.email", "README.md → Reporting problems"},
     {"about.musicBy", "الموسيقى"},
-    {"about.musicSite", "CC BY 4.0 · Quorvel's Puzzle team"},
+    {"about.musicSite", "Quorvel's Puzzle team · CC BY 4.0"},
     {"about.openSource", "مكتبات مفتوحة المصدر"},
     {"about.photosBy", "الصور: Aitzol Berasategi، Charles Barbin، Charles J. Sharp وآخرون"},
     {"about.title", "حول اللعبة"},

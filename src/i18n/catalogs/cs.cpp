@@ -10,7 +10,7 @@ const CatalogEntry kEntries_cs[kEntryCount] = {
     {"about.developer", "The Quorvel's Puzzle team"},
     {"about.email", "README.md → Reporting problems"},
     {"about.musicBy", "Hudba"},
-    {"about.musicSite", "CC BY 4.0 · Quorvel's Puzzle team"},
+    {"about.musicSite", "Quorvel's Puzzle team · CC BY 4.0"},
     {"about.openSource", "Knihovny open source"},
     {"about.photosBy", "Fotografie: Aitzol Berasategi, Charles Barbin, Charles J. Sharp a další"},
     {"about.title", "O hře"},

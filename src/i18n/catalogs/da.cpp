@@ -10,7 +10,7 @@ const CatalogEntry kEntries_da[kEntryCount] = {
     {"about.developer", "The Quorvel's Puzzle team"},
     {"about.email", "README.md → Reporting problems"},
     {"about.musicBy", "Musik af"},
-    {"about.musicSite", "CC BY 4.0 · Quorvel's Puzzle team"},
+    {"about.musicSite", "Quorvel's Puzzle team · CC BY 4.0"},
     {"about.openSource", "Open source-biblioteker"},
     {"about.photosBy", "Fotos: Aitzol Berasategi, Charles Barbin, Charles J. Sharp og andre"},
     {"about.title", "Om spillet"},

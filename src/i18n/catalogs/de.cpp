@@ -10,7 +10,7 @@ const CatalogEntry kEntries_de[kEntryCount] = {
     {"about.developer", "The Quorvel's Puzzle team"},
     {"about.email", "README.md → Reporting problems"},
     {"about.musicBy", "Musik von"},
-    {"about.musicSite", "CC BY 4.0 · Quorvel's Puzzle team"},
+    {"about.musicSite", "Quorvel's Puzzle team · CC BY 4.0"},
     {"about.openSource", "Open-Source-Bibliotheken"},
     {"about.photosBy", "Fotos: Aitzol Berasategi, Charles Barbin, Charles J. Sharp und andere"},
     {"about.title", "Über das Spiel"},

@@ -10,7 +10,7 @@ const CatalogEntry kEntries_el[kEntryCount] = {
     {"about.developer", "The Quorvel's Puzzle team"},
     {"about.email", "README.md → Reporting problems"},
     {"about.musicBy", "Μουσική"},
-    {"about.musicSite", "CC BY 4.0 · Quorvel's Puzzle team"},
+    {"about.musicSite", "Quorvel's Puzzle team · CC BY 4.0"},
     {"about.openSource", "Βιβλιοθήκες ανοιχτού κώδικα"},
     {"about.photosBy", "Φωτογραφίες: Aitzol Berasategi, Charles Barbin, Charles J. Sharp και άλλοι"},
     {"about.title", "Σχετικά"},

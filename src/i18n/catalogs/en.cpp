@@ -10,7 +10,7 @@ const CatalogEntry kEntries_en[kEntryCount] = {
     {"about.developer", "The Quorvel's Puzzle team"},
     {"about.email", "README.md → Reporting problems"},
     {"about.musicBy", "Music by"},
-    {"about.musicSite", "CC BY 4.0 · Quorvel's Puzzle team"},
+    {"about.musicSite", "Quorvel's Puzzle team · CC BY 4.0"},
     {"about.openSource", "Open Source Libraries"},
     {"about.photosBy", "Photos: Aitzol Berasategi, Charles Barbin, Charles J. Sharp and others"},
     {"about.title", "About"},

@@ -10,7 +10,7 @@ const CatalogEntry kEntries_fi[kEntryCount] = {
     {"about.developer", "The Quorvel's Puzzle team"},
     {"about.email", "README.md → Reporting problems"},
     {"about.musicBy", "Musiikki"},
-    {"about.musicSite", "CC BY 4.0 · Quorvel's Puzzle team"},
+    {"about.musicSite", "Quorvel's Puzzle team · CC BY 4.0"},
     {"about.openSource", "Avoimen lähdekoodin kirjastot"},
     {"about.photosBy", "Kuvat: Aitzol Berasategi, Charles Barbin, Charles J. Sharp ja muut"},
     {"about.title", "Tietoja"},

@@ -10,7 +10,7 @@ const CatalogEntry kEntries_fr[kEntryCount] = {
     {"about.developer", "The Quorvel's Puzzle team"},
     {"about.email", "README.md → Reporting problems"},
     {"about.musicBy", "Musique de"},
-    {"about.musicSite", "CC BY 4.0 · Quorvel's Puzzle team"},
+    {"about.musicSite", "Quorvel's Puzzle team · CC BY 4.0"},
     {"about.openSource", "Bibliothèques open source"},
     {"about.photosBy", "Photos : Aitzol Berasategi, Charles Barbin, Charles J. Sharp et d’autres"},
     {"about.title", "À propos"},

@@ -10,7 +10,7 @@ const CatalogEntry kEntries_he[kEntryCount] = {
     {"about.developer", "The Quorvel's Puzzle team"},
     {"about.email", "README.md → Reporting problems"},
     {"about.musicBy", "מוזיקה"},
-    {"about.musicSite", "CC BY 4.0 · Quorvel's Puzzle team"},
+    {"about.musicSite", "Quorvel's Puzzle team · CC BY 4.0"},
     {"about.openSource", "ספריות קוד פתוח"},
     {"about.photosBy", "תמונות: Aitzol Berasategi, Charles Barbin, Charles J. Sharp ואחרים"},
     {"about.title", "אודות"},

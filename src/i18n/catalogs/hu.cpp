@@ -10,7 +10,7 @@ const CatalogEntry kEntries_hu[kEntryCount] = {
     {"about.developer", "The Quorvel's Puzzle team"},
     {"about.email", "README.md → Reporting problems"},
     {"about.musicBy", "Zene"},
-    {"about.musicSite", "CC BY 4.0 · Quorvel's Puzzle team"},
+    {"about.musicSite", "Quorvel's Puzzle team · CC BY 4.0"},
     {"about.openSource", "Nyílt forráskódú könyvtárak"},
     {"about.photosBy", "Fotók: Aitzol Berasategi, Charles Barbin, Charles J. Sharp és mások"},
     {"about.title", "Névjegy"},

@@ -10,7 +10,7 @@ const CatalogEntry kEntries_it[kEntryCount] = {
     {"about.developer", "The Quorvel's Puzzle team"},
     {"about.email", "README.md → Reporting problems"},
     {"about.musicBy", "Musica di"},
-    {"about.musicSite", "CC BY 4.0 · Quorvel's Puzzle team"},
+    {"about.musicSite", "Quorvel's Puzzle team · CC BY 4.0"},
     {"about.openSource", "Librerie open source"},
     {"about.photosBy", "Foto: Aitzol Berasategi, Charles Barbin, Charles J. Sharp e altri"},
     {"about.title", "Informazioni"},

@@ -10,7 +10,7 @@ const CatalogEntry kEntries_ja[kEntryCount] = {
     {"about.developer", "The Quorvel's Puzzle team"},
     {"about.email", "README.md → Reporting problems"},
     {"about.musicBy", "音楽"},
-    {"about.musicSite", "CC BY 4.0 · Quorvel's Puzzle team"},
+    {"about.musicSite", "Quorvel's Puzzle team · CC BY 4.0"},
     {"about.openSource", "オープンソースライブラリ"},
     {"about.photosBy", "写真：Aitzol Berasategi、Charles Barbin、Charles J. Sharp ほか"},
     {"about.title", "このゲームについて"},

@@ -10,7 +10,7 @@ const CatalogEntry kEntries_ko[kEntryCount] = {
     {"about.developer", "The Quorvel's Puzzle team"},
     {"about.email", "README.md → Reporting problems"},
     {"about.musicBy", "음악"},
-    {"about.musicSite", "CC BY 4.0 · Quorvel's Puzzle team"},
+    {"about.musicSite", "Quorvel's Puzzle team · CC BY 4.0"},
     {"about.openSource", "오픈 소스 라이브러리"},
     {"about.photosBy", "사진: Aitzol Berasategi, Charles Barbin, Charles J. Sharp 외"},
     {"about.title", "정보"},

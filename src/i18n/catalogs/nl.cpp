@@ -10,7 +10,7 @@ const CatalogEntry kEntries_nl[kEntryCount] = {
     {"about.developer", "The Quorvel's Puzzle team"},
     {"about.email", "README.md → Reporting problems"},
     {"about.musicBy", "Muziek van"},
-    {"about.musicSite", "CC BY 4.0 · Quorvel's Puzzle team"},
+    {"about.musicSite", "Quorvel's Puzzle team · CC BY 4.0"},
     {"about.openSource", "Opensourcebibliotheken"},
     {"about.photosBy", "Foto’s: Aitzol Berasategi, Charles Barbin, Charles J. Sharp en anderen"},
     {"about.title", "Over dit spel"},

@@ -10,7 +10,7 @@ const CatalogEntry kEntries_pl[kEntryCount] = {
     {"about.developer", "The Quorvel's Puzzle team"},
     {"about.email", "README.md → Reporting problems"},
     {"about.musicBy", "Muzyka"},
-    {"about.musicSite", "CC BY 4.0 · Quorvel's Puzzle team"},
+    {"about.musicSite", "Quorvel's Puzzle team · CC BY 4.0"},
     {"about.openSource", "Biblioteki open source"},
     {"about.photosBy", "Zdjęcia: Aitzol Berasategi, Charles Barbin, Charles J. Sharp i inni"},
     {"about.title", "O grze"},

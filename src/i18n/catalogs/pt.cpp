@@ -10,7 +10,7 @@ const CatalogEntry kEntries_pt[kEntryCount] = {
     {"about.developer", "The Quorvel's Puzzle team"},
     {"about.email", "README.md → Reporting problems"},
     {"about.musicBy", "Música de"},
-    {"about.musicSite", "CC BY 4.0 · Quorvel's Puzzle team"},
+    {"about.musicSite", "Quorvel's Puzzle team · CC BY 4.0"},
     {"about.openSource", "Bibliotecas de código aberto"},
     {"about.photosBy", "Fotos: Aitzol Berasategi, Charles Barbin, Charles J. Sharp e outros"},
     {"about.title", "Sobre"},

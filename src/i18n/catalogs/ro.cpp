@@ -10,7 +10,7 @@ const CatalogEntry kEntries_ro[kEntryCount] = {
     {"about.developer", "The Quorvel's Puzzle team"},
     {"about.email", "README.md → Reporting problems"},
     {"about.musicBy", "Muzică de"},
-    {"about.musicSite", "CC BY 4.0 · Quorvel's Puzzle team"},
+    {"about.musicSite", "Quorvel's Puzzle team · CC BY 4.0"},
     {"about.openSource", "Biblioteci open source"},
     {"about.photosBy", "Fotografii: Aitzol Berasategi, Charles Barbin, Charles J. Sharp și alții"},
     {"about.title", "Despre"},

@@ -10,7 +10,7 @@ const CatalogEntry kEntries_ru[kEntryCount] = {
     {"about.developer", "The Quorvel's Puzzle team"},
     {"about.email", "README.md → Reporting problems"},
     {"about.musicBy", "Музыка"},
-    {"about.musicSite", "CC BY 4.0 · Quorvel's Puzzle team"},
+    {"about.musicSite", "Quorvel's Puzzle team · CC BY 4.0"},
     {"about.openSource", "Библиотеки с открытым кодом"},
     {"about.photosBy", "Фото: Aitzol Berasategi, Charles Barbin, Charles J. Sharp и другие"},
     {"about.title", "Об игре"},

@@ -10,7 +10,7 @@ const CatalogEntry kEntries_sv[kEntryCount] = {
     {"about.developer", "The Quorvel's Puzzle team"},
     {"about.email", "README.md → Reporting problems"},
     {"about.musicBy", "Musik av"},
-    {"about.musicSite", "CC BY 4.0 · Quorvel's Puzzle team"},
+    {"about.musicSite", "Quorvel's Puzzle team · CC BY 4.0"},
     {"about.openSource", "Bibliotek med öppen källkod"},
     {"about.photosBy", "Foton: Aitzol Berasategi, Charles Barbin, Charles J. Sharp med flera"},
     {"about.title", "Om spelet"},

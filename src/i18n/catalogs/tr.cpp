@@ -10,7 +10,7 @@ const CatalogEntry kEntries_tr[kEntryCount] = {
     {"about.developer", "The Quorvel's Puzzle team"},
     {"about.email", "README.md → Reporting problems"},
     {"about.musicBy", "Müzik"},
-    {"about.musicSite", "CC BY 4.0 · Quorvel's Puzzle team"},
+    {"about.musicSite", "Quorvel's Puzzle team · CC BY 4.0"},
     {"about.openSource", "Açık kaynak kitaplıklar"},
     {"about.photosBy", "Fotoğraflar: Aitzol Berasategi, Charles Barbin, Charles J. Sharp ve diğerleri"},
     {"about.title", "Hakkında"},

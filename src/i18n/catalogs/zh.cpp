@@ -10,7 +10,7 @@ const CatalogEntry kEntries_zh[kEntryCount] = {
     {"about.developer", "The Quorvel's Puzzle team"},
     {"about.email", "README.md → Reporting problems"},
     {"about.musicBy", "音乐"},
-    {"about.musicSite", "CC BY 4.0 · Quorvel's Puzzle team"},
+    {"about.musicSite", "Quorvel's Puzzle team · CC BY 4.0"},
     {"about.openSource", "开源库"},
     {"about.photosBy", "照片：Aitzol Berasategi、Charles Barbin、Charles J. Sharp 等"},
     {"about.title", "关于"},
