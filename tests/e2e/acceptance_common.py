@@ -390,11 +390,12 @@ class Saves:
         return {k for k, v in self.pieces.items() if v["placed"]}
 
 
-def press_drag(game, x0, y0, path, pause=0.02, hold=0.1):
+def press_drag(game, x0, y0, path, pause=0.02, hold=0.12):
     """Presses the left button at (x0, y0), moves through the points of path with a small
-    pause at each and releases at the last. The press is held still for `hold` seconds first:
-    the game reads the pointer once a frame, so a press and a move that reach it in the same
-    frame would be taken as a press at the moved point."""
+    pause at each and releases at the last. The game reads the pointer once a frame, so the
+    press is held still for `hold` seconds first (a press and a move that reach it in the same
+    frame would count as a press at the moved point), and the pointer rests at the last point
+    for a few frames before the release (a piece is dropped where it was in the frame before)."""
     game.move(x0, y0)
     time.sleep(0.05)
     game.x("xdotool", "mousedown", "1")
@@ -402,7 +403,7 @@ def press_drag(game, x0, y0, path, pause=0.02, hold=0.1):
     for x, y in path:
         time.sleep(pause)
         game.move(x, y)
-    time.sleep(0.06)
+    time.sleep(0.1)
     game.x("xdotool", "mouseup", "1")
     return time.monotonic()
 
