@@ -9,7 +9,6 @@ Where each piece belongs comes from the program's own layout code and what the d
 from its own store code (the playing_probe helper); screen positions are worked out from the
 layout rules of the screens. Set MERVATIL_E2E_SHOTS to a folder to keep every screenshot.
 """
-import os
 import shutil
 import signal
 import time

@@ -9,8 +9,6 @@ The data files are made by the program itself (a game played or a setting writte
 store's own code), and read back through the store's own code (the playing_probe helper).
 """
 import os
-import re
-import signal
 import time
 import unittest
 
