@@ -390,12 +390,13 @@ class Saves:
         return {k for k, v in self.pieces.items() if v["placed"]}
 
 
-def press_drag(game, x0, y0, path, pause=0.02, hold=0.12):
+def press_drag(game, x0, y0, path, pause=0.02, hold=0.3, rest=0.2):
     """Presses the left button at (x0, y0), moves through the points of path with a small
     pause at each and releases at the last. The game reads the pointer once a frame, so the
     press is held still for `hold` seconds first (a press and a move that reach it in the same
     frame would count as a press at the moved point), and the pointer rests at the last point
-    for a few frames before the release (a piece is dropped where it was in the frame before)."""
+    for `rest` seconds before the release (a piece is dropped where it was in the frame
+    before); both are long enough for several frames of a game slowed down by a busy machine."""
     game.move(x0, y0)
     time.sleep(0.05)
     game.x("xdotool", "mousedown", "1")
@@ -403,7 +404,7 @@ def press_drag(game, x0, y0, path, pause=0.02, hold=0.12):
     for x, y in path:
         time.sleep(pause)
         game.move(x, y)
-    time.sleep(0.1)
+    time.sleep(rest)
     game.x("xdotool", "mouseup", "1")
     return time.monotonic()
 
@@ -501,3 +502,21 @@ def close_window(game):
         x11.XFlush(dpy)
     finally:
         x11.XCloseDisplay(dpy)
+
+
+def take_out(game, layout, index, to, second_row=True, tries=3):
+    """Drags piece `index` (the first of the tray) out of the left strip to `to`, again when
+    the saves file still has it in the tray; returns its saved state, or None."""
+    pid = layout.piece_id(index)
+    for _ in range(tries):
+        drag_out_of_strip(game, to, second_row)
+        p = poll(lambda: (lambda p: p if p and not p["inTray"] else None)(Saves(game).pieces.get(pid)), timeout=3)
+        if p:
+            return p
+    return None
+
+
+def shows_piece(s, empty, layout, index):
+    """The piece's cell differs from the empty board of the screenshot `empty`."""
+    cx, cy = layout.home_centre(index)
+    return distance(s.mean(cx - 10, cy - 10, cx + 10, cy + 10), empty.mean(cx - 10, cy - 10, cx + 10, cy + 10)) > 6

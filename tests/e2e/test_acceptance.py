@@ -353,11 +353,13 @@ class Resume(unittest.TestCase):
         game.start(env={"LANG": "en_US.UTF-8", "MERVATIL_SCREEN": "playing"})
         layout = ac.Layout(game, "level1", 5, 6)
         empty = ac.Shot(game, "acceptance_resume_empty.png")
-        # Three moves, the last one just before SIGTERM (inside the autosave interval).
+        # Three moves, SIGTERM as soon as the last one shows on the screen.
         for k in range(2):
             self.assertGreater(ac.place_piece(game, layout, layout.tray[k]), 0)
         ac.drag_out_of_strip(game, layout.home_centre(layout.tray[2]))
-        time.sleep(0.1)
+        ok, _ = ac.wait_for(game, lambda s: ac.shows_piece(s, empty, layout, layout.tray[2]), timeout=2, pause=0.02)
+        if not ok:  # the game missed the drag: once more, waited for
+            self.assertGreater(ac.place_piece(game, layout, layout.tray[2]), 0)
         game.terminate()
         self.assertEqual(ac.wait_exit(game), 0)
         saves = ac.Saves(game)

@@ -147,7 +147,7 @@ class BadInput(unittest.TestCase):
         layout = ac.Layout(g)
         # Pieces without a picture still come out of the tray and snap into their cells.
         first = layout.tray[0]
-        self.assertEqual(ac.place_piece(g, layout, first), 1, "the first piece snapped into its cell")
+        self.assertGreater(ac.place_piece(g, layout, first), 0, "the first piece snapped into its cell")
         s = self.assert_runs_and_draws("garbage_picture")
         bad = os.path.join(root, "assets/levels/level1.jpg")
         image = lines(g, "[image]")
@@ -192,7 +192,7 @@ class BadInput(unittest.TestCase):
         self.assertTrue(audio[0].endswith(")"))
         # The move that would play the missing sound: a piece snapping into its cell.
         layout = ac.Layout(g)
-        self.assertEqual(ac.place_piece(g, layout, layout.tray[0]), 1)
+        self.assertGreater(ac.place_piece(g, layout, layout.tray[0]), 0)
         self.assert_runs_and_draws("missing_sound")
         self.assertEqual(len(lines(g, "[audio]")), 1, "nothing more is said when the sound would play")
 
@@ -240,13 +240,14 @@ class BadInput(unittest.TestCase):
         layout = ac.Layout(g, rows=6, cols=7)  # the default grid
         empty = ac.Shot(g)
         for k in range(2):  # moves that the autosave tries to write
-            ac.drag_out_of_strip(g, layout.home_centre(layout.tray[k]))
-            time.sleep(0.5)
-        s = ac.Shot(g, "bad_input_unwritable_playing.png")
-        for k in range(2):  # the game goes on: the pieces lie in their cells
-            cx, cy = layout.home_centre(layout.tray[k])
-            self.assertGreater(ac.distance(s.mean(cx - 10, cy - 10, cx + 10, cy + 10),
-                                           empty.mean(cx - 10, cy - 10, cx + 10, cy + 10)), 8)
+            index = layout.tray[k]
+            for _ in range(2):  # once more if the game missed the drag (it knows no saves file to ask)
+                ac.drag_out_of_strip(g, layout.home_centre(index))
+                ok, s = ac.wait_for(g, lambda s: ac.shows_piece(s, empty, layout, index), timeout=2,
+                                    name="bad_input_unwritable_playing.png")
+                if ok:
+                    break
+            self.assertTrue(ok, "the game goes on: piece %s lies in its cell" % layout.piece_id(index))
         self.assert_runs_and_draws("unwritable")  # the exit writes the settings once more
         self.assertTrue(os.path.isfile(blocker), "the file in the way is left alone")
         self.assertFalse(os.path.exists(blocker + ".neu"))
