@@ -306,7 +306,6 @@ class Rotation(unittest.TestCase):
         game.key("Escape")
         ok, _ = ac.wait_for(game, ac.menu_shown)
         self.assertTrue(ok)
-        clicked = time.monotonic()  # play time can only count from here on
         game.click(*ac.menu_point(ac.MENU_NEW))
         layout = ac.Layout(game, "level1", 5, 6)
         ok, _ = ac.wait_for(game, lambda s: ac.playing_shown(s, layout), name="acceptance_rotation_game.png")
