@@ -146,8 +146,11 @@ class MenusPath(Screens):
 
         # Splash: the title in accent around the middle; then a key leads to the menu (a click
         # would do as well, but might land on a menu button once the three seconds are over).
-        s = self.shot(game, "%s_splash.png" % tag)
-        self.assertGreater(s.share(w / 2 - 200, h / 2 - 60, w / 2 + 200, h / 2 + 20, ACCENT, 40, 1), 0.05)
+        # Polled: on a loaded machine the first screenshot may come before the first frame.
+        def title(s):
+            return s.share(w / 2 - 200, h / 2 - 60, w / 2 + 200, h / 2 + 20, ACCENT, 40, 1)
+        s = self.wait_for(game, "%s_splash.png" % tag, lambda s: title(s) > 0.05, timeout=3.0)
+        self.assertGreater(title(s), 0.05)
         game.key("space")
         s = self.wait_for(game, "%s_menu.png" % tag, lambda s: self.menu_shown(s, w, h))
         self.assertTrue(self.menu_shown(s, w, h), "a key on the splash shows the menu")
