@@ -380,6 +380,7 @@ class Game:
         self.move(x0, y0)
         time.sleep(0.05)
         self.x("xdotool", "mousedown", "1")
+        time.sleep(0.1)  # the press in a frame of its own, also on a loaded machine
         for i in range(1, steps + 1):
             time.sleep(pause)
             self.move(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps)

@@ -94,12 +94,14 @@ def drag_out_of_strip(game, to, steps=8, pause=0.02):
     game.move(x0, y0)
     time.sleep(0.05)
     game.x("xdotool", "mousedown", "1")
-    time.sleep(pause)
+    # Held still for a few frames, so the press is not merged with the first move into one
+    # frame on a loaded machine (the piece would then not be taken).
+    time.sleep(0.2)
     game.move(x0 + 30, y0)  # across the strip: the piece leaves it
     for i in range(1, steps + 1):
         time.sleep(pause)
         game.move(x0 + 30 + (to[0] - x0 - 30) * i / steps, y0 + (to[1] - y0) * i / steps)
-    time.sleep(0.05)
+    time.sleep(0.15)
     game.x("xdotool", "mouseup", "1")
     return time.monotonic()
 

@@ -129,8 +129,10 @@ void SettingsScreen::drawPage(Ctx& ctx, store::Settings& settings, double y0) {
   int i = 0;
   for (const core::DifficultyDef& d : core::difficulties()) {
     const Rect r{col.x + i * (bw + 8), top + 24, bw, 40};
-    const std::string label =
-        i18n::tr(d.labelKey) + "\n" + std::to_string(d.rows) + "\u00D7" + std::to_string(d.cols);
+    // The grid size is isolated left to right, so under an Arabic or Hebrew name it still
+    // reads 5×6 and not 6×5.
+    const std::string label = i18n::tr(d.labelKey) + "\n\u2066" + std::to_string(d.rows) + "\u00D7" +
+                              std::to_string(d.cols) + "\u2069";
     if (plainButton(ctx, r, label, settings.difficulty == d.id)) settings.difficulty = d.id;
     ++i;
   }
