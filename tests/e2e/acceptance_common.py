@@ -325,18 +325,7 @@ def strip_first_cell(second_row=True):
     return 8 + 8 + 48, top + 4 + 48
 
 
-def probe_path():
-    exe = harness.exe()
-    path = os.path.normpath(os.path.join(os.path.dirname(exe), "..", "tests", "ui", "playing_probe"))
-    if not os.access(path, os.X_OK):
-        raise RuntimeError("playing_probe is not built next to the program: " + path)
-    return path
-
-
-def probe(game, *args):
-    out = subprocess.run([probe_path()] + [str(a) for a in args], env=game.env(), capture_output=True,
-                         check=True, timeout=20)
-    return out.stdout.decode().splitlines()
+probe = harness.probe  # the game's own layout and data files, read by a helper program
 
 
 class Layout:

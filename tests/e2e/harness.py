@@ -490,3 +490,18 @@ def difference(png_a, png_b):
     big = sum(hist[9:])
     largest = max(d for d, n in enumerate(hist) if n)
     return total / len(a), big / len(a), largest
+
+
+def probe_path():
+    """The helper program that answers from the game's own code: seeded layouts, the data files."""
+    path = os.path.normpath(os.path.join(os.path.dirname(exe()), "..", "tests", "ui", "playing_probe"))
+    if not os.access(path, os.X_OK):
+        raise RuntimeError("playing_probe is not built next to the program: " + path)
+    return path
+
+
+def probe(game, *args):
+    """Runs the helper program in the game's environment; its output lines."""
+    out = subprocess.run([probe_path()] + [str(a) for a in args], env=game.env(), capture_output=True,
+                         check=True, timeout=20)
+    return out.stdout.decode().splitlines()

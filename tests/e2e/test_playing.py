@@ -9,7 +9,6 @@ with the tests), and the saves file is read back through the program's own store
 import os
 import shutil
 import signal
-import subprocess
 import time
 import unittest
 
@@ -22,18 +21,7 @@ FIRST_CELL = (8 + 8 + 48, HEADER + 4 + 48)  # centre of the first cell of the le
 ROWS, COLS = 6, 7  # the default difficulty, "medium"
 
 
-def probe_path():
-    exe = harness.exe()
-    path = os.path.normpath(os.path.join(os.path.dirname(exe), "..", "tests", "ui", "playing_probe"))
-    if not os.access(path, os.X_OK):
-        raise RuntimeError("playing_probe is not built next to the program: " + path)
-    return path
-
-
-def probe(game, *args):
-    out = subprocess.run([probe_path()] + [str(a) for a in args], env=game.env(), capture_output=True,
-                         check=True, timeout=20)
-    return out.stdout.decode().splitlines()
+probe = harness.probe  # the game's own layout and data files, read by a helper program
 
 
 class Layout:
