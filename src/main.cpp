@@ -153,6 +153,10 @@ int main(int argc, char** argv) {
 
   // Every scaled bitmap copy relies on linear filtering.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Where the software renderer draws, its frames go straight to the X server (shared memory)
+  // instead of through an OpenGL texture: on a machine without a GPU that OpenGL is Mesa's
+  // software rasteriser, which costs about 70 MB and its own threads for a plain copy.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Renderer* renderer = createRenderer(window);
   if (!renderer) {
     std::fprintf(stderr, "SDL_CreateRenderer: %s\n", SDL_GetError());
@@ -250,6 +254,7 @@ int main(int argc, char** argv) {
     const uint32_t bg = settings.bgColor.set ? settings.bgColor.rgb : kDefaultBackground;
     SDL_SetRenderDrawColor(renderer, (bg >> 16) & 0xFF, (bg >> 8) & 0xFF, bg & 0xFF, 255);
     SDL_RenderClear(renderer);
+    ui::gpuWarmUp(bg);
 
     ui::Game::instance().update(ctx);
 

@@ -125,6 +125,10 @@ std::unique_ptr<Screen> makeSplashScreen();
 std::unique_ptr<Screen> makeMenuScreen();
 std::unique_ptr<Screen> makeLevelSelectScreen();
 std::unique_ptr<Screen> makePlayingScreen(const std::string& imageId, int rows, int cols);
+// Decodes now the picture a playing screen of this level would cut its pieces from in a
+// window of ctx's size and the current settings, so that its first frame finds it ready.
+// Nothing when that picture is already held, or for an unknown level.
+void preparePlayingPicture(const Ctx& ctx, const std::string& imageId);
 std::unique_ptr<Screen> makeSolvedScreen(const std::string& imageId, int rows, int cols,
                                          long long elapsedMs);
 std::unique_ptr<Screen> makeGalleryScreen();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <utility>
 #include <vector>
@@ -32,6 +33,7 @@ struct State {
   SDL_BlendMode blendMode = SDL_BLENDMODE_BLEND;
   bool premultiplied = true;  // textures hold premultiplied colour (blendMode is the custom one)
   std::vector<uint32_t> scratch;  // rows converted to straight alpha before upload
+  int32_t warmUpDone = 0;         // renderer states drawn once by gpuWarmUp so far
 };
 
 State& st() {
@@ -199,6 +201,7 @@ void gpuInit(SDL_Renderer* r) {
   s.renderer = r;
   s.blendMode = premultipliedMode();
   s.premultiplied = true;
+  s.warmUpDone = 0;  // a new renderer builds its states anew
   if (!r) return;
   SDL_Texture* probe =
       SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
@@ -292,6 +295,46 @@ void gpuBlitRotated(SDL_Texture* tex, double cx, double cy, double w, double h,
   const SDL_Rect r = gpuDeviceRect(cx - w * 0.5, cy - h * 0.5, w, h);
   SDL_RenderCopyEx(s.renderer, tex, nullptr, &r, angleDeg, nullptr, SDL_FLIP_NONE);
   ++s.drawCalls;
+}
+
+// ---- Warm-up ----------------------------------------------------------------------------------
+
+namespace {
+// The renderer states the screens draw with: a copy in each blend mode a texture can have, with
+// each filter, then a straight-alpha fill and an outline.
+constexpr int kWarmUpStates = 6;
+}  // namespace
+
+void gpuWarmUp(uint32_t background) {
+  State& s = st();
+  if (!s.renderer || s.frame < 2 || s.warmUpDone >= kWarmUpStates) return;
+  const int step = s.warmUpDone++;
+  const SDL_Rect corner{0, 0, 1, 1};
+  if (step >= 4) {
+    // Fully transparent: the pixel keeps the background.
+    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 0);
+    if (step == 4)
+      SDL_RenderFillRect(s.renderer, &corner);
+    else
+      SDL_RenderDrawRect(s.renderer, &corner);
+    SDL_RenderFlush(s.renderer);
+    return;
+  }
+  // An opaque texel of the background colour leaves the pixel as it was in every mode. Three
+  // by three: a side that is a power of two would make another shader on some renderers.
+  uint32_t texels[9];
+  std::fill(std::begin(texels), std::end(texels), 0xFF000000u | (background & 0xFFFFFFu));
+  SDL_Texture* tex =
+      SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 3, 3);
+  if (!tex) return;
+  SDL_UpdateTexture(tex, nullptr, texels, 3 * 4);
+  SDL_SetTextureBlendMode(tex, step < 2 ? SDL_BLENDMODE_NONE : s.blendMode);
+  SDL_SetTextureScaleMode(tex, step % 2 ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_RenderCopy(s.renderer, tex, nullptr, &corner);
+  // Drawn now, while the texture still exists: the renderer may queue its commands.
+  SDL_RenderFlush(s.renderer);
+  SDL_DestroyTexture(tex);
 }
 
 // ---- Texture cache -----------------------------------------------------------------------------

@@ -41,6 +41,14 @@ double gpuScale();              // the UI scale; multiply logical sizes by it fo
 SDL_BlendMode gpuBlendMode();
 bool gpuPremultiplied();  // cached textures hold premultiplied colour (the mode was accepted)
 
+// Called right after the frame's clear, from the second frame on: draws one more of the
+// renderer states the screens use (copies in each blend mode and filter, a fill, an outline)
+// as one pixel of the background colour at the window's corner, until all have been drawn.
+// A renderer that builds a shader on first use of a state (Mesa's software OpenGL: about
+// 0.1 s each) then does so while the player looks at the start, not on a board's first frame.
+// Leaves every pixel as it was; counts no draw call.
+void gpuWarmUp(uint32_t background);
+
 // ---- Drawing --------------------------------------------------------------------------------
 
 void gpuSetClip(double x, double y, double w, double h);  // replaces the renderer's clip

@@ -72,9 +72,14 @@ void paintThumb(cairo_t* cr, void* user) {
 
 }  // namespace
 
+bool boardImageHeld(const std::string& levelId, int w, int h) {
+  const BoardCache& c = boardCache();
+  return c.surface && c.levelId == levelId && c.w == w && c.h == h;
+}
+
 cairo_surface_t* boardImage(const std::string& levelId, int w, int h) {
   BoardCache& c = boardCache();
-  if (c.surface && c.levelId == levelId && c.w == w && c.h == h) return c.surface;
+  if (boardImageHeld(levelId, w, h)) return c.surface;
   const core::Level* level = core::levelById(levelId);
   if (!level) return nullptr;
   cairo_surface_t* picture = loadPicture(core::levelImagePath(*level), w, h);

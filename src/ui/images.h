@@ -17,6 +17,8 @@ namespace ui {
 // unknown level or an unreadable picture (the cache then stays as it was). Borrowed: valid
 // until a call that loads another picture, or imagesShutdown.
 cairo_surface_t* boardImage(const std::string& levelId, int w, int h);
+// True when boardImage(levelId, w, h) would return the cached picture without decoding.
+bool boardImageHeld(const std::string& levelId, int w, int h);
 
 // A w x h pixel texture of the level's picture (or its blurred twin), cropped to fill it;
 // borrowed from the GPU cache under "thumb_<id>_s_<w>x<h>" or "thumb_<id>_b_<w>x<h>".

@@ -15,6 +15,9 @@ bool overlayPrepare(Overlay& o, SDL_Renderer* r, int outW, int outH) {
   o.h = outH;
   o.premultiplied = true;
   if (o.texture) {
+    // Always copied pixel for pixel onto the window: the nearest texel is the filtered one, at
+    // a fraction of the cost where the filtering is done in software (Mesa's llvmpipe).
+    SDL_SetTextureScaleMode(o.texture, SDL_ScaleModeNearest);
     const SDL_BlendMode pre = SDL_ComposeCustomBlendMode(
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);

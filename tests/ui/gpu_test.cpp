@@ -193,6 +193,22 @@ TEST_F(GpuTest, ClipLimitsDrawingUntilCleared) {
   EXPECT_RGB_NEAR(pixel(25, 5), 255, 255, 255);
 }
 
+// Warming the renderer's states up must never show: every pixel keeps the frame's background,
+// whatever the colour, and no draw call is counted.
+TEST_F(GpuTest, WarmUpLeavesTheFrameAsItWas) {
+  const uint32_t colours[] = {0x0E1320, 0xFFFFFF, 0x123456, 0x000000, 0xFF00FF, 0x80C040, 0x0E1320, 0x204060};
+  for (uint32_t c : colours) {
+    SCOPED_TRACE(c);
+    clear(c);
+    ui::gpuWarmUp(c);
+    const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+    for (int x = 0; x < 3; ++x)
+      for (int y = 0; y < 3; ++y) EXPECT_RGB_NEAR(pixel(x, y), r, g, b);
+    EXPECT_EQ(ui::gpuDrawCalls(), 0);
+    ui::gpuBeginFrame();
+  }
+}
+
 // The fault this guards: a premultiplied texture blended with the normal mode is multiplied by
 // alpha twice, so a half-transparent red over blue came out as (64, 0, 127).
 TEST_F(GpuTest, HalfTransparentTexturePixelHasTheRightColour) {

@@ -5,10 +5,13 @@
 
 #include <cmath>
 
+#include "core/difficulty.h"
 #include "core/levels.h"
+#include "core/puzzle.h"
 #include "menus_support.h"
 #include "store/storage.h"
 #include "ui/app.h"
+#include "ui/images.h"
 #include "ui/screens/menus_common.h"
 
 namespace {
@@ -246,6 +249,45 @@ TEST_F(LevelSelectScreen, TheMatchingSavedPuzzleIsResumedAnyOtherGivenUp) {
       EXPECT_EQ(store::currentPuzzle().imageId, c.level);
     }
     store::clearSolves();
+  }
+}
+
+// The picture size a board of the level asks for in a 1280 x 800 window with the default
+// settings: the header with its second row (96) and the tray strips 112 deep.
+void boardPictureSize(const std::string& id, int* w, int* h) {
+  core::Puzzle p(id, 5, 6);
+  p.computeZones(1280, 800, 96, store::BoardLayout::ScrollTray, 112);
+  *w = static_cast<int>(std::lround(p.boardW));
+  *h = static_cast<int>(std::lround(p.boardH));
+}
+
+// Resting the pointer on an open card decodes its picture ahead, at the board's size, so that
+// the click on a chip finds it; passing over a card, or resting on a locked one, decodes nothing.
+TEST_F(LevelSelectScreen, RestingOnAnOpenCardPreparesItsBoardPicture) {
+  struct {
+    const char* name;
+    int card;
+    double rest;
+    bool held;
+  } cases[] = {{"rest on level 1", 0, 0.3, true}, {"pass over level 1", 0, 0.1, false},
+               {"rest on locked level 2", 1, 0.5, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    open(rig);
+    ASSERT_EQ(store::settings().boardLayout, store::BoardLayout::ScrollTray);
+    ASSERT_TRUE(store::settings().showSecondRow);
+    const std::string id = core::levels()[c.card].id;
+    int w = 0, h = 0;
+    boardPictureSize(id, &w, &h);
+    ASSERT_GT(w, 0);
+    EXPECT_FALSE(ui::boardImageHeld(id, w, h));
+    const ui::Rect r = chip(c.card, 0);
+    rig.move(cx(r), cy(r));
+    for (double t = 0; t < c.rest; t += 0.05) rig.frame(0.05);
+    EXPECT_EQ(ui::boardImageHeld(id, w, h), c.held);
+    EXPECT_EQ(rig.top().screen, ui::LevelSelect);
+    ui::imagesShutdown();
   }
 }
 

@@ -113,12 +113,15 @@ class LevelSelectScreen : public Screen {
       if (!dialogOpen) applyScroll(ctx, g.viewport, g.contentH, &scroll);
       // Cards scrolled partly under the header are cut at the viewport, for drawing and clicks.
       beginScrollView(ctx, g.viewport);
+      int hovered = -1;  // the open card under the pointer
       for (std::size_t i = 0; i < entries.size(); ++i) {
         const Rect card = g.card(static_cast<int>(i), scroll);
         if (!g.visible(card)) continue;
         drawCard(ctx, g, entries[i], card.x, card.y);
+        if (!entries[i].locked && ctx.hover(card)) hovered = static_cast<int>(i);
       }
       endScrollView(ctx);
+      if (Game::instance().top().screen == LevelSelect) prepareHovered(ctx, hovered);
       scrollbar(ctx, g.viewport, g.contentH, scroll);
     }
     if (lockedDialogLevel > 0) {
@@ -183,7 +186,27 @@ class LevelSelectScreen : public Screen {
     Game::instance().push(next);
   }
 
+  // A player rests the pointer on a card before clicking one of its chips. Its picture is
+  // decoded then, in one slow frame while nothing moves, so that the click opens the board at
+  // once instead of waiting for the decoder.
+  void prepareHovered(const Ctx& ctx, int hovered) {
+    if (hovered != hoverCard) {
+      hoverCard = hovered;
+      hoverSince = ctx.time;
+      prepared = false;
+      return;
+    }
+    if (hovered < 0 || prepared || ctx.time - hoverSince < kPrepareAfterS) return;
+    preparePlayingPicture(ctx, entries[hovered].level->id);
+    prepared = true;
+  }
+
+  static constexpr double kPrepareAfterS = 0.2;  // rest on a card this long first
+
   std::vector<LevelEntry> entries;
+  int hoverCard = -1;     // the open card under the pointer in the last frame, or -1
+  double hoverSince = 0;  // ctx.time when the pointer came to it
+  bool prepared = false;  // its picture was asked for
   double scroll = 0;
   int lockedDialogLevel = 0;  // number of the locked level whose chip was clicked; 0: closed
 };

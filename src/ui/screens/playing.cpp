@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/difficulty.h"
 #include "store/storage.h"
 #include "ui/app.h"
 #include "ui/gpu.h"
@@ -30,6 +31,12 @@ bool gridVisible(const store::OptColor& bgColor) {
 
 PlayingScreen::PlayingScreen(const std::string& id, int rows, int cols)
     : puzzle(id, rows, cols), imageId(id) {}
+
+cairo_surface_t* boardPicture(const core::Puzzle& puzzle) {
+  const double k = gpuScale();
+  return boardImage(puzzle.imageId, static_cast<int>(std::lround(k * puzzle.boardW)),
+                    static_cast<int>(std::lround(k * puzzle.boardH)));
+}
 
 bool PlayingScreen::solved() const {
   const int n = puzzle.rows * puzzle.cols;
@@ -87,12 +94,8 @@ void PlayingScreen::update(Ctx& ctx) {
     // While a confirmation is open the page is drawn but inert.
     InertScope inert(ctx, dialog != 0);
     drawBoardFrame(s);  // 6.
-    // 7. The picture pieces are cut from, at the board's pixel size. Piece textures are made at
-    // the UI scale whatever the zoom, so a finer picture while zoomed would show nowhere, and
-    // asking for another size would decode the whole file again at every wheel step.
-    const double k = gpuScale();
-    cairo_surface_t* picture = boardImage(imageId, static_cast<int>(std::lround(k * puzzle.boardW)),
-                                          static_cast<int>(std::lround(k * puzzle.boardH)));
+    // 7. The picture pieces are cut from, at the board's pixel size.
+    cairo_surface_t* picture = boardPicture(puzzle);
     drawPieces(s, picture);                  // 8.
     drawSolveFade(picture);                  // 9.
     if (scrollTray) drawStrips(ctx, s, picture);  // 10.
@@ -131,6 +134,16 @@ void PlayingScreen::update(Ctx& ctx) {
 
 std::unique_ptr<Screen> makePlayingScreen(const std::string& imageId, int rows, int cols) {
   return std::make_unique<playing::PlayingScreen>(imageId, rows, cols);
+}
+
+void preparePlayingPicture(const Ctx& ctx, const std::string& imageId) {
+  if (!core::levelById(imageId)) return;
+  const store::Settings& s = store::settings();
+  // The board's place depends on the window, the header and the layout, not on the grid.
+  const core::DifficultyDef& d = core::difficulties().front();
+  core::Puzzle puzzle(imageId, d.rows, d.cols);
+  puzzle.computeZones(ctx.w, ctx.h, playing::headerHeight(s.showSecondRow), s.boardLayout, playing::kTrayDepth);
+  playing::boardPicture(puzzle);
 }
 
 }  // namespace ui
