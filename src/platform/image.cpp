@@ -231,6 +231,9 @@ cairo_surface_t* loadImage(const std::string& path, int maxW, int maxH) {
   if (dstW != w || dstH != h) {
     shrunk = shrink(pixels, w, h, dstW, dstH);
     rgb = shrunk.data();
+    // The full-size pixels go before the surface is made: they are the bulk of a decode.
+    stbi_image_free(pixels);
+    pixels = nullptr;
   }
 
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, dstW, dstH);

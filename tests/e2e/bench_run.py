@@ -41,6 +41,10 @@ import harness  # noqa: E402
 CONFIGS = [("opengl", 1280, 800), ("opengl", 1920, 1080),
            ("software", 1280, 800), ("software", 1920, 1080)]
 FIRST_FRAME_STARTS = 3
+# Share of the sampled pixels that must change for the board to count as shown. The list is
+# still once settled, so any change is the board; at 1920x1080 the rows cross locked cards,
+# as dark as the empty board, and only about an eighth of them change.
+BOARD_CHANGE = 0.05
 STATS_LINES = 3          # whole stats lines (about a second each) per measurement window
 TARGETS = {"first_frame_ms": 250, "board_ms": 150, "drag_ratio": 2.0, "hwm_mb": 150}
 
@@ -109,6 +113,16 @@ class XScreen:
                 out.append((raw[o + 2], raw[o + 1], raw[o]))  # 32-bit TrueColor: B, G, R, pad
         self._destroy(im.f.destroy_image)(img)
         return out
+
+    def raw(self, x, y, w, h):
+        """The bytes of a rectangle of the screen, as the server sends them (for comparisons)."""
+        img = self.x11.XGetImage(self.dpy, self.root, x, y, w, h, self.kAllPlanes, self.kZPixmap)
+        if not img:
+            return b""
+        im = img.contents
+        data = ctypes.string_at(im.data, im.bytes_per_line * im.height)
+        self._destroy(im.f.destroy_image)(img)
+        return data
 
     def move(self, x, y):
         self.xtst.XTestFakeMotionEvent(self.dpy, -1, int(round(x)), int(round(y)), 0)
@@ -234,6 +248,20 @@ def window_rows(screen, origin, w, h):
     return out
 
 
+def settled_rows(screen, origin, w, h, timeout=15):
+    """window_rows once the whole window stayed the same for half a second (or at the timeout)."""
+    ox, oy = origin
+    deadline = time.monotonic() + timeout
+    last = screen.raw(ox, oy, w, h)
+    while time.monotonic() < deadline:
+        time.sleep(0.5)
+        now = screen.raw(ox, oy, w, h)
+        if now == last:
+            break
+        last = now
+    return window_rows(screen, origin, w, h)
+
+
 def changed_share(a, b):
     if not a or len(a) != len(b):
         return 0.0
@@ -273,17 +301,17 @@ def run_config(renderer, w, h, results):
         out["levels_first_frame_ms"] = wait_first_frame(screen, t0)
         game.window = game.find_window(15)
         ox, oy, ww, wh = game.geometry()
-        time.sleep(1.0)
         cx, cy = chip_centre(ww, wh)
         screen.move(ox + cx, oy + cy)
-        time.sleep(0.5)  # the chip's hover look is drawn before the reference is taken
-        before = window_rows(screen, (ox, oy), ww, wh)
+        # The reference is the finished list: every thumbnail painted (one a frame) and the
+        # chip's hover look drawn, so the click is all that changes the window afterwards.
+        before = settled_rows(screen, (ox, oy), ww, wh)
         screen.button(True)
         screen.button(False)
         t_click = time.monotonic()
         board = None
         while time.monotonic() - t_click < 10 and game.running():
-            if changed_share(before, window_rows(screen, (ox, oy), ww, wh)) > 0.3:
+            if changed_share(before, window_rows(screen, (ox, oy), ww, wh)) > BOARD_CHANGE:
                 board = (time.monotonic() - t_click) * 1000
                 break
             time.sleep(0.001)
