@@ -8,8 +8,9 @@ window size (1280x800, 1920x1080) the real program runs under its own Xvfb (test
 
 - start to first frame: from starting the process to the first pixel of its window on the
   screen (the median of three starts on the splash screen);
-- level click to playable board: on the level list, a click on level 1's 10x11 chip, to the
-  first frame that shows the playing screen with its 110 pieces;
+- level click to playable board: on the level list, once it has settled with the pointer resting
+  on level 1's 10x11 chip (as a player's pointer rests there before the click), a click on it,
+  to the first frame that shows the playing screen with its 110 pieces;
 - CPU per frame on that board, idle and while a piece is dragged in circles: the "[stats]"
   line the program prints with MERVATIL_STATS (frame work "CPU", upload and present "GPU"),
   cross-checked by the process's CPU time (/proc/<pid>/stat, all threads, so the renderer's
