@@ -78,6 +78,14 @@ SDL_Renderer* createRenderer(SDL_Window* window) {
   return nullptr;
 }
 
+void startSound(const store::Settings& s) {
+  audio::init();
+  audio::setEnabled(s.soundOn);
+  audio::setMusicVolume(s.musicVolume);
+  audio::setSfxVolume(s.sfxVolume);
+  if (s.soundOn) audio::startMusic();
+}
+
 void printRendererLine(SDL_Renderer* r) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(r, &info) != 0) return;
@@ -164,14 +172,9 @@ int main(int argc, char** argv) {
   }
   printRendererLine(renderer);
 
-  // GPU layer, fonts, sound.
+  // GPU layer and fonts; sound comes with the second frame (below).
   ui::gpuInit(renderer);
   ui::registerBundledFonts();
-  audio::init();
-  audio::setEnabled(settings.soundOn);
-  audio::setMusicVolume(settings.musicVolume);
-  audio::setSfxVolume(settings.sfxVolume);
-  if (settings.soundOn) audio::startMusic();
 
   // The loop.
   ui::Ctx ctx;  // one for the run; its scroll members start cleared and are never reset
@@ -189,7 +192,11 @@ int main(int argc, char** argv) {
   double period = ui::refreshPeriod(window);
 
   bool running = true;
+  int64_t turns = 0;  // times round the loop
   while (running) {
+    // Opening the audio device and decoding the effects takes 10 to 20 ms that the first frame
+    // need not wait for: nothing sounds before the player has seen the window.
+    if (turns++ == 1) startSound(settings);
     const double frameStart = nowSeconds();
     ctx.in = ui::Input{};
     ctx.beginFrame();
