@@ -9,7 +9,7 @@
 #include "core/levels.h"
 #include "core/puzzle.h"
 #include "ui/gpu.h"
-#include "ui/piece.h"
+#include "ui/cutouts.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/levels.h"
 #include "platform/image.h"
 #include "ui/app.h"
-#include "ui/background_pieces.h"
+#include "ui/backdrop_motion.h"
 #include "ui/draw.h"
 #include "ui/gpu.h"
 

@@ -13,7 +13,7 @@
 
 #include "ui/app.h"
 #include "ui/background.h"
-#include "ui/background_pieces.h"
+#include "ui/backdrop_motion.h"
 #include "ui/gpu.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "ui/app.h"
 #include "ui/background.h"
-#include "ui/background_pieces.h"
+#include "ui/backdrop_motion.h"
 #include "widgets_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "i18n/i18n.h"
 #include "ui/draw.h"
 #include "ui/gpu.h"
-#include "ui/piece.h"
+#include "ui/cutouts.h"
 #include "ui/screens/playing_screen.h"
 #include "ui/widgets.h"
 

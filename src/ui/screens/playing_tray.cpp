@@ -7,7 +7,7 @@
 #include "platform/audio.h"
 #include "ui/draw.h"
 #include "ui/gpu.h"
-#include "ui/piece.h"
+#include "ui/cutouts.h"
 #include "ui/screens/playing_screen.h"
 #include "ui/widgets.h"
 

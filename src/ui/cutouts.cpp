@@ -1,7 +1,7 @@
 // Piece textures cut out of the board picture, their tray thumbnails, and the board frame key.
 // The GPU cache repaints only for a key it does not hold (or another pixel size), so every key
 // below spells out all that its picture depends on.
-#include "ui/piece.h"
+#include "ui/cutouts.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 // Piece textures cut from a board picture made in the test, their keys, the tray thumbnails and
 // the board frame key, on a software renderer over an in-memory surface.
-#include "ui/piece.h"
+#include "ui/cutouts.h"
 
 #include <gtest/gtest.h>
 
