@@ -31,13 +31,13 @@
 #include "ui/images.h"
 #include "ui/overlay.h"
 #include "ui/pacing.h"
+#include "ui/palette.h"
 #include "ui/startup.h"
 #include "ui/termination.h"
 #include "ui/window_geometry.h"
 
 namespace {
 
-constexpr uint32_t kDefaultBackground = 0x0E1320;
 constexpr double kMaxFrameStepS = 0.1;
 constexpr double kGeometrySaveIntervalS = 2.0;
 constexpr double kStatsIntervalS = 1.0;
@@ -258,7 +258,7 @@ int main(int argc, char** argv) {
 
     ui::gpuSetScale(scale);
     ui::gpuBeginFrame();
-    const uint32_t bg = settings.bgColor.set ? settings.bgColor.rgb : kDefaultBackground;
+    const uint32_t bg = settings.bgColor.set ? settings.bgColor.rgb : ui::kDarkest;
     SDL_SetRenderDrawColor(renderer, (bg >> 16) & 0xFF, (bg >> 8) & 0xFF, bg & 0xFF, 255);
     SDL_RenderClear(renderer);
     ui::gpuWarmUp(bg);

@@ -10,10 +10,6 @@
 namespace ui {
 namespace {
 
-bool inside(const Rect& r, double px, double py) {
-  return r.w > 0 && r.h > 0 && px >= r.x && px < r.x + r.w && py >= r.y && py < r.y + r.h;
-}
-
 std::unique_ptr<Screen> build(const GameState& s) {
   switch (s.screen) {
     case Splash: return makeSplashScreen();
@@ -47,11 +43,11 @@ bool Input::hasKey(int code) const {
 
 bool Ctx::interactive() const {
   if (locked) return false;
-  return clickClips.empty() || inside(clickClips.back(), in.mouseX, in.mouseY);
+  return clickClips.empty() || clickClips.back().contains(in.mouseX, in.mouseY);
 }
 
 bool Ctx::hover(const Rect& r) const {
-  return interactive() && inside(r, in.mouseX, in.mouseY);
+  return interactive() && r.contains(in.mouseX, in.mouseY);
 }
 
 bool Ctx::takeClick(const Rect& r) {

@@ -32,6 +32,9 @@ namespace ui {
 // a rectangle with w <= 0 or h <= 0 holds no point.
 struct Rect {
   double x = 0, y = 0, w = 0, h = 0;
+  // The point lies inside: left and top edges included, right and bottom ones not; a rectangle
+  // without width or height holds no point.
+  bool contains(double px, double py) const { return px >= x && px < x + w && py >= y && py < y + h; }
 };
 
 // The input of one frame, cleared at the start of the frame and filled by the entry point.

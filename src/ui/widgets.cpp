@@ -18,10 +18,6 @@ TextStyle textStyle(double size, bool bold, uint32_t color, int align, double ma
 
 bool isCompact(const Ctx& ctx) { return ctx.w < 900 || ctx.h < 620; }
 
-bool contains(const Rect& r, double px, double py) {
-  return px >= r.x && px < r.x + r.w && py >= r.y && py < r.y + r.h;
-}
-
 bool reportClick(Ctx& ctx, const Rect& r) {
   if (!ctx.takeClick(r)) return false;
   audio::play(audio::Sfx::Click);

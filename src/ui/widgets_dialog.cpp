@@ -38,8 +38,8 @@ int confirmDialog(Ctx& ctx, const std::string& title, const std::string& message
   // The dialog is drawn over everything and is never inert itself, so it tests the pointer
   // directly rather than through ctx.hover, which an inert page beneath would have switched off.
   const double mx = ctx.in.mouseX, my = ctx.in.mouseY;
-  const bool overCancel = contains(cancel, mx, my);
-  const bool overConfirm = contains(confirm, mx, my);
+  const bool overCancel = cancel.contains(mx, my);
+  const bool overConfirm = confirm.contains(mx, my);
 
   fillRoundedRect(cr, cancel, 12, kDarkest, overCancel ? 1.0 : 0.9);
   strokeRoundedRect(cr, cancel, 12, 1, kBorder, 1.0);
@@ -53,7 +53,7 @@ int confirmDialog(Ctx& ctx, const std::string& title, const std::string& message
       result = 1;
     } else if (overCancel) {
       result = -1;
-    } else if (!contains(panel, mx, my)) {
+    } else if (!panel.contains(mx, my)) {
       result = -1;  // a click on the veil beside the panel cancels
     }
     if (result != 0) audio::play(audio::Sfx::Click);

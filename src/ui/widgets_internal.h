@@ -18,9 +18,6 @@ TextStyle textStyle(double size, bool bold, uint32_t color, int align = 1, doubl
 // Compact layout: a window narrower than 900 or lower than 620 logical pixels.
 bool isCompact(const Ctx& ctx);
 
-// Left and top edges inclusive, right and bottom exclusive; an empty rectangle holds nothing.
-bool contains(const Rect& r, double px, double py);
-
 // The click contract: take the frame's click for r and, when it was ours, play the Click effect.
 bool reportClick(Ctx& ctx, const Rect& r);
 

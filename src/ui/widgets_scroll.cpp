@@ -47,7 +47,7 @@ void applyScroll(Ctx& ctx, const Rect& area, double contentH, double* scroll) {
     return;
   }
   const Input& in = ctx.in;
-  const bool inside = ctx.interactive() && contains(area, in.mouseX, in.mouseY);
+  const bool inside = ctx.interactive() && area.contains(in.mouseX, in.mouseY);
 
   if (inside && in.wheel != 0) *scroll -= in.wheel * kWheelStepPx;
   if (inside && scrollable && in.pressed) {

@@ -21,7 +21,7 @@ double headerHeight(bool showSecondRow) { return showSecondRow ? kHeaderH2 : kHe
 
 bool isPortrait(double w, double h) { return h > w; }
 
-uint32_t backgroundColor(const store::Settings& s) { return s.bgColor.set ? s.bgColor.rgb : kWindowBackground; }
+uint32_t backgroundColor(const store::Settings& s) { return s.bgColor.set ? s.bgColor.rgb : kDarkest; }
 
 bool gridVisible(const store::OptColor& bgColor) {
   if (!bgColor.set) return true;

@@ -16,18 +16,10 @@
 namespace ui::playing {
 namespace {
 
-constexpr const char* kFamily = "DejaVu Sans, Quorvel Puzzle CJK";
-constexpr uint32_t kLight = 0xF2F2F2, kMuted = 0x8892A6, kDarkest = 0x0E1320;
 
 TextStyle style(double size, bool bold, uint32_t color, int align = 0, double alpha = 1) {
-  TextStyle t;
-  t.family = kFamily;
-  t.size = size;
-  t.bold = bold;
-  t.color = color;
+  TextStyle t = uiTextStyle(size, bold, color, align);
   t.alpha = alpha;
-  t.align = align;
-  t.minScale = 0.6;
   return t;
 }
 

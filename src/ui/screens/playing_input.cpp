@@ -8,16 +8,8 @@
 #include "ui/screens/playing_screen.h"
 
 namespace ui::playing {
-namespace {
-
-bool inside(const Rect& r, double x, double y) {
-  return r.w > 0 && r.h > 0 && x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
-}
-
-}  // namespace
-
 bool PlayingScreen::overTray(double x, double y) const {
-  return inside(strip0Rect, x, y) || inside(strip1Rect, x, y);
+  return strip0Rect.contains(x, y) || strip1Rect.contains(x, y);
 }
 
 void PlayingScreen::setZoom(Ctx& ctx, double z) {

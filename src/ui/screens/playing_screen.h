@@ -37,7 +37,6 @@ constexpr double kZoomedAbove = 1.001;  // at or below this the view counts as u
 constexpr double kPanKeep = 80;         // board pixels kept inside the window by the pan clamp
 constexpr double kAutosaveInterval = 0.4;  // seconds between two autosaves at most
 constexpr double kSolvedHandOver = 2.5;    // seconds from the solve to the solved screen
-constexpr uint32_t kWindowBackground = 0x0E1320;  // the frame loop's background without a setting
 
 // SDL key codes the screen reacts to (plain values, so the screen needs no SDL header).
 constexpr int kKeySpace = 32, kKeyEscape = 27, kKeyZ = 'z', kKeyPlus = '+', kKeyEquals = '=',
@@ -84,7 +83,7 @@ struct BoardFrameData {
   bool drawGrid = true;
   uint32_t gridColor = kAccent;
   double gridAlpha = 0.09;
-  uint32_t background = kWindowBackground;  // the window colour the frame is painted on
+  uint32_t background = kDarkest;  // the window colour the frame is painted on
 };
 
 // The data the full picture of the solve is painted from (see paintOverlay).

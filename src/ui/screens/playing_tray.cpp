@@ -12,16 +12,6 @@
 #include "ui/widgets.h"
 
 namespace ui::playing {
-namespace {
-
-constexpr uint32_t kPanel = 0x182033, kBorder = 0x2A3350, kMuted = 0x8892A6, kDarkest = 0x0E1320;
-
-bool inside(const Rect& r, double x, double y) {
-  return r.w > 0 && r.h > 0 && x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
-}
-
-}  // namespace
-
 Rect stripRect(int index, bool portrait, double w, double h, double headerH) {
   const double d = kTrayDepth, m = kStripMargin;
   if (portrait)
@@ -60,7 +50,7 @@ bool PlayingScreen::pressHandle(Ctx& ctx, const store::Settings& s) {
   const bool portrait = isPortrait(ctx.w, ctx.h);
   const double hH = headerHeight(s.showSecondRow);
   for (int i = 0; i < 2; ++i) {
-    if (!inside(handleRect(i, stripCollapsed[i], portrait, ctx.w, ctx.h, hH), ctx.in.mouseX, ctx.in.mouseY))
+    if (!handleRect(i, stripCollapsed[i], portrait, ctx.w, ctx.h, hH).contains(ctx.in.mouseX, ctx.in.mouseY))
       continue;
     stripCollapsed[i] = !stripCollapsed[i];
     audio::play(audio::Sfx::Click);
@@ -99,7 +89,7 @@ void PlayingScreen::drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* pi
   for (int i = 0; i < 2; ++i) {
     const Rect rect = i == 0 ? strip0Rect : strip1Rect;
     if (rect.w <= 0 || rect.h <= 0) continue;  // collapsed
-    if (live && in.pressed && !stripPressPiece && inside(rect, mx, my)) {
+    if (live && in.pressed && !stripPressPiece && rect.contains(mx, my)) {
       stripGesture = 1;
       pressX = mx;
       pressY = my;
@@ -121,7 +111,7 @@ void PlayingScreen::drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* pi
     double& scroll = stripScroll[i];
     double& vel = stripVel[i];
 
-    if (live && in.wheel != 0 && inside(rect, mx, my)) {
+    if (live && in.wheel != 0 && rect.contains(mx, my)) {
       scroll = std::clamp(scroll - in.wheel * kTrayPitch, 0.0, maxScroll);
       vel = 0;
     }
@@ -154,7 +144,7 @@ void PlayingScreen::drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* pi
         gpuBlit(tex, box.x, box.y, box.w, box.h, 1.0);
       else
         gpuBlitRotated(tex, box.x + box.w / 2, box.y + box.h / 2, box.w, box.h, piece.rotation, 1.0);
-      if (!live || !inside(box, mx, my) || !inside(rect, mx, my)) continue;
+      if (!live || !box.contains(mx, my) || !rect.contains(mx, my)) continue;
       if (in.rightClicked && s.rotationMode != store::RotationMode::Off) {
         puzzle.rotate(piece, s.rotationMode);
         audio::play(audio::Sfx::Click);

@@ -38,10 +38,6 @@ TextStyle style(double size, bool bold, uint32_t color, int align) {
   return uiTextStyle(size, bold, color, align);
 }
 
-bool inside(const Rect& r, double px, double py) {
-  return px >= r.x && px < r.x + r.w && py >= r.y && py < r.y + r.h;
-}
-
 uint32_t orDefault(const store::OptColor& c, uint32_t fallback) { return c.set ? c.rgb : fallback; }
 
 }  // namespace
@@ -186,7 +182,7 @@ void SettingsScreen::drawPicker(Ctx& ctx, store::Settings& settings) {
   }
   strokeRoundedRect(cr, strip, 4, 1, kBorder, 1.0);
   // The hue follows a held pointer over the strip, wherever the press began; no click needed.
-  if (ctx.in.mouseDown && inside(strip, ctx.in.mouseX, ctx.in.mouseY)) {
+  if (ctx.in.mouseDown && strip.contains(ctx.in.mouseX, ctx.in.mouseY)) {
     pickerHue = std::clamp((ctx.in.mouseX - strip.x) / sw * 360, 0.0, 360.0);
   }
   const double hx = strip.x + sw * pickerHue / 360;

@@ -161,14 +161,10 @@ class SolvedScreen : public Screen {
   }
 
  private:
-  static bool inside(const Rect& r, double x, double y) {
-    return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
-  }
-
   // Wheel zoom about the pointer, drag pan with inertia, double click to zoom in or out.
   void handleView(Ctx& ctx, const Rect& V, double cx, double cy) {
     const Input& in = ctx.in;
-    const bool over = inside(V, in.mouseX, in.mouseY);
+    const bool over = V.contains(in.mouseX, in.mouseY);
     if (in.wheel != 0 && over)
       zoomAbout(in.wheel > 0 ? kWheelFactor : 1 / kWheelFactor, in.mouseX, in.mouseY, cx, cy, &zoom,
                 &panX, &panY);
