@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "texture_rig.h"
 #include "ui/gpu.h"
 
 namespace {
@@ -143,40 +144,8 @@ TEST(BoardImage, UnreadablePictureIsTriedOnceAndReportedOnce) {
 
 // ---- Thumbnails -----------------------------------------------------------------------------
 
-// A software renderer over an in-memory surface, and a way to read back a texture's texels.
-class Thumbs : public ::testing::Test {
+class Thumbs : public TextureRig {
  protected:
-  void SetUp() override {
-    target_ = SDL_CreateRGBSurfaceWithFormat(0, 512, 512, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(target_, nullptr);
-    renderer_ = SDL_CreateSoftwareRenderer(target_);
-    ASSERT_NE(renderer_, nullptr);
-    testing::internal::CaptureStderr();  // the software renderer's "[gpu]" line
-    ui::gpuInit(renderer_);
-    testing::internal::GetCapturedStderr();
-    ui::gpuSetScale(1);
-  }
-  void TearDown() override {
-    ui::gpuShutdown();
-    SDL_DestroyRenderer(renderer_);
-    SDL_FreeSurface(target_);
-  }
-  // Texels as ARGB words (straight or premultiplied, as the layer stores them; the tests look
-  // at opaque pixels, where both agree).
-  std::vector<uint32_t> texels(SDL_Texture* tex, int* w, int* h) {
-    SDL_QueryTexture(tex, nullptr, nullptr, w, h);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-    SDL_SetTextureAlphaMod(tex, 255);
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_Rect rect{0, 0, *w, *h};
-    SDL_RenderCopy(renderer_, tex, nullptr, &rect);
-    std::vector<uint32_t> out(size_t(*w) * *h);
-    SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, out.data(), *w * 4);
-    SDL_SetTextureBlendMode(tex, ui::gpuBlendMode());
-    return out;
-  }
   // Every texel of the texture is opaque and near the colour. The outermost ring of texels is
   // left out where a picture edge meets the texture edge: the filter blends it with the black
   // ground.
@@ -196,8 +165,6 @@ class Thumbs : public ::testing::Test {
     }
     EXPECT_EQ(bad, 0) << what << ": " << bad << " of " << px.size() << " texels off";
   }
-  SDL_Surface* target_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
 };
 
 // Thumbnails are painted at most one a frame, so each request here comes in a frame of its own.
