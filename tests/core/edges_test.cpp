@@ -274,4 +274,83 @@ TEST(BuildPiecePath, OnCairoStaysInsideTheBox) {
   cairo_surface_destroy(surface);
 }
 
+// The outline worked out from its description alone, side by side, in the form cairo keeps a
+// path: cairo leaves out a last line that only returns to the start before the close, and
+// puts a move back to the start after it.
+struct Segment {
+  cairo_path_data_type_t type;
+  std::vector<Pt> points;  // 1 for move and line, 3 for a curve (two control points, end), 0 for close
+};
+
+std::vector<Segment> outlineFromDescription(double w, double h, double pad, const core::PieceEdges& e) {
+  struct Side {
+    Pt start, u, n;
+    double len;
+    int s;
+  };
+  const Side sides[] = {{{pad, pad}, {1, 0}, {0, -1}, w, e.top},
+                        {{pad + w, pad}, {0, 1}, {1, 0}, h, e.right},
+                        {{pad + w, pad + h}, {-1, 0}, {0, 1}, w, e.bottom},
+                        {{pad, pad + h}, {0, -1}, {-1, 0}, h, e.left}};
+  std::vector<Segment> out = {{CAIRO_PATH_MOVE_TO, {{pad, pad}}}};
+  for (const Side& sd : sides) {
+    const double t = sd.s * pad;
+    // fraction f along the side from its start corner, k along its outward normal
+    auto at = [&](double f, double k) {
+      return Pt{sd.start.x + f * sd.len * sd.u.x + k * sd.n.x, sd.start.y + f * sd.len * sd.u.y + k * sd.n.y};
+    };
+    if (sd.s != 0) {
+      out.push_back({CAIRO_PATH_LINE_TO, {at(0.35, 0)}});
+      out.push_back({CAIRO_PATH_CURVE_TO, {at(0.30, 0.15 * t), at(0.20, 0.90 * t), at(0.50, 0.90 * t)}});
+      out.push_back({CAIRO_PATH_CURVE_TO, {at(0.80, 0.90 * t), at(0.70, 0.15 * t), at(0.65, 0)}});
+    }
+    out.push_back({CAIRO_PATH_LINE_TO, {at(1, 0)}});
+  }
+  out.pop_back();  // the left side's last line ends on the start point
+  out.push_back({CAIRO_PATH_CLOSE_PATH, {}});
+  out.push_back({CAIRO_PATH_MOVE_TO, {{pad, pad}}});
+  return out;
+}
+
+// Every point cairo holds, control points included, for every combination of sides.
+TEST(BuildPiecePath, OnCairoEveryPointOfTheOutline) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+  cairo_t* cr = cairo_create(surface);
+  struct Cell {
+    double w, h, pad;
+  };
+  for (const Cell cell : {Cell{93.6, 70.2, 18.2}, Cell{40, 120, 8.8}}) {
+    for (int mask = 0; mask < 81; ++mask) {
+      core::PieceEdges e;
+      e.top = mask % 3 - 1;
+      e.right = mask / 3 % 3 - 1;
+      e.bottom = mask / 9 % 3 - 1;
+      e.left = mask / 27 % 3 - 1;
+      core::buildPiecePath(cr, cell.w, cell.h, cell.pad, e);
+      const std::vector<Segment> want = outlineFromDescription(cell.w, cell.h, cell.pad, e);
+      cairo_path_t* path = cairo_copy_path(cr);
+      ASSERT_EQ(path->status, CAIRO_STATUS_SUCCESS);
+      size_t seg = 0;
+      for (int i = 0; i < path->num_data; i += path->data[i].header.length, ++seg) {
+        const std::string where = "cell " + std::to_string(cell.w) + " sides " + std::to_string(e.top) + "," +
+                                  std::to_string(e.right) + "," + std::to_string(e.bottom) + "," +
+                                  std::to_string(e.left) + " segment " + std::to_string(seg);
+        ASSERT_LT(seg, want.size()) << where;
+        const cairo_path_data_t* d = &path->data[i];
+        ASSERT_EQ(d->header.type, want[seg].type) << where;
+        ASSERT_EQ(size_t(d->header.length), want[seg].points.size() + 1) << where;
+        for (size_t k = 0; k < want[seg].points.size(); ++k) {
+          // cairo keeps coordinates in 24.8 fixed point
+          EXPECT_NEAR(d[1 + k].point.x, want[seg].points[k].x, 1.0 / 256) << where << " point " << k;
+          EXPECT_NEAR(d[1 + k].point.y, want[seg].points[k].y, 1.0 / 256) << where << " point " << k;
+        }
+      }
+      EXPECT_EQ(seg, want.size());
+      cairo_path_destroy(path);
+    }
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+
 }  // namespace

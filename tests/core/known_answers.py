@@ -142,7 +142,7 @@ def geometry(image, rows, cols, W, H, top, layout, trayD):
         z2 = (leftOff + m, bY + bH + m, max(z1[2], 0), yEnd - (bY + bH + m))
     z1 = (z1[0], z1[1], max(z1[2], 0), max(z1[3], 0))
     z2 = (z2[0], z2[1], max(z2[2], 0), max(z2[3], 0))
-    return dict(board=(bX, bY, bW, bH), cell=(cW, cH), pad=pad,
+    return dict(board=(bX, bY, bW, bH), cell=(cW, cH), pad=pad, heightLimited=bW < fw * availW,
                 loose=(lminx, lmaxx, lminy, lmaxy), zones=[z1, z2], bw=bw, bh=bh)
 
 
@@ -150,7 +150,8 @@ def clamp(v, lo, hi):
     return lo if v < lo else min(v, hi)
 
 
-def scatter(image, rows, cols, geo, layout, scatter_round, placed=()):
+def scatter(image, rows, cols, geo, layout, scatter_round, placed=(), info=None):
+    """First positions and draw count; info, when given, gets the neat grid's deepest pass."""
     seed = hash31(grid_key(image, rows, cols))
     bw, bh = geo["bw"], geo["bh"]
     lminx, lmaxx, lminy, lmaxy = geo["loose"]
@@ -199,6 +200,8 @@ def scatter(image, rows, cols, geo, layout, scatter_round, placed=()):
         z, gc, cap, used = best
         cell, pas = used % cap, used // cap
         off = min(24, 5 * pas)
+        if info is not None:
+            info["maxPass"] = max(info.get("maxPass", 0), pas)
         col, row = cell % gc, cell // gc
         x = clamp(z[0] + col * spacing + off, z[0], z[0] + max(z[2] - bw, 0))
         y = clamp(z[1] + row * spacing + off, z[1], z[1] + max(z[3] - bh, 0))
@@ -278,6 +281,10 @@ def main():
         ("ScatterSquare", "level3", 6, 7, 900, 900, 56, "scatter"),
         ("ScrollSquare", "level3", 6, 7, 900, 900, 56, "scrollTray"),
         ("TinyWindow", "level29", 10, 11, 120, 90, 96, "scatter"),
+        # Too tall for its share of the height: the board's height is the limit, in portrait
+        # (0.55 of the height) and in landscape (0.85).
+        ("ScatterPortraitHeightLimited", "level25", 6, 7, 800, 1200, 56, "scatter"),
+        ("TrayWideHeightLimited", "level1", 5, 6, 1800, 800, 96, "tray"),
     ]
     w("enum Layout { kScatter = 0, kTray = 1, kScroll = 2 };")
     w("struct Geometry {")
@@ -288,6 +295,7 @@ def main():
     lay = {"scatter": "kScatter", "tray": "kTray", "scrollTray": "kScroll"}
     for name, image, rows, cols, W, H, top, layout in geo_cases:
         g = geometry(image, rows, cols, W, H, top, layout, 112)
+        assert g["heightLimited"] or not name.endswith("HeightLimited"), name
         w("    {\"%s\", \"%s\", %d, %d, %s, %s, %s, %s," % (name, image, rows, cols, num(W), num(H),
                                                          num(top), lay[layout]))
         w("     {%s}, {%s}, %s," % (", ".join(map(num, g["board"])), ", ".join(map(num, g["cell"])),
@@ -305,6 +313,8 @@ def main():
         ("level40_10x11_Tray_1280x800", "level40", 10, 11, 1280, 800, 56, "tray", 0),
         ("level25_6x7_Scroll_800x1200", "level25", 6, 7, 800, 1200, 96, "scrollTray", 0),
         ("level3_6x7_Scatter_700x1000", "level3", 6, 7, 700, 1000, 56, "scatter", 0),
+        # Four cells per zone for 21 pieces: the sixth pass's shift stops at 24 pixels.
+        ("level1_6x7_Tray_1280x800", "level1", 6, 7, 1280, 800, 96, "tray", 0),
     ]
     w("struct Scatter {")
     w("  const char* name; const char* image; int rows, cols; double W, H, top; int layout;")
@@ -312,7 +322,10 @@ def main():
     w("};")
     for name, image, rows, cols, W, H, top, layout, rnd in scatter_cases:
         g = geometry(image, rows, cols, W, H, top, layout, 112)
-        pos, draws = scatter(image, rows, cols, g, layout, rnd)
+        info = {}
+        pos, draws = scatter(image, rows, cols, g, layout, rnd, info=info)
+        if name == "level1_6x7_Tray_1280x800":
+            assert info["maxPass"] >= 5, info
         w("constexpr double kXY_%s[] = {" % name)
         for i in range(0, len(pos), 4):
             w("    " + " ".join("%s, %s," % (num(p[0]), num(p[1])) for p in pos[i:i + 4]))

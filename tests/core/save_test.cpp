@@ -218,6 +218,83 @@ TEST(Restore, MovedButNotResizedBoardShiftsPositions) {
   EXPECT_EQ(q.looseMinY, 96);
 }
 
+// Saved positions come back only on a board of the same size (within half a pixel) and the
+// same orientation, shifted by however far the board moved; otherwise the loose pieces keep the
+// new window's first scatter. The record's loose pieces are moved to spots no scatter gives,
+// so either outcome is unmistakable. Level 5 is 2500 x 1669 (aspect 1.4979).
+TEST(Restore, PositionsComeBackOnlyOnTheSameBoard) {
+  struct Row {
+    const char* name;
+    Window from, to;
+    void (*tweak)(store::SavedPuzzle&);
+    bool sameBoard;
+    double dx, dy;  // on the same board: its move from the record's window to the new one
+  };
+  auto none = [](store::SavedPuzzle&) {};
+  const Row rows[] = {
+      // Header 96: at either width the board is 0.85 x 696 = 591.6 high and 886.2 wide, and
+      // it stays centred: 100 pixels to the right.
+      {"widened 1600 -> 1800, board moved sideways", {1600, 800, 96, BoardLayout::Scatter},
+       {1800, 800, 96, BoardLayout::Scatter}, none, true, 100, 0},
+      // 0.6 of the width: each pixel more makes the board 0.6 wider.
+      {"1 px wider", {1280, 800, 96, BoardLayout::Scatter}, {1281, 800, 96, BoardLayout::Scatter}, none, false, 0, 0},
+      {"2 px wider", {1280, 800, 96, BoardLayout::Scatter}, {1282, 800, 96, BoardLayout::Scatter}, none, false, 0, 0},
+      {"3 px wider", {1280, 800, 96, BoardLayout::Scatter}, {1283, 800, 96, BoardLayout::Scatter}, none, false, 0, 0},
+      {"4 px narrower", {1280, 800, 96, BoardLayout::Scatter}, {1276, 800, 96, BoardLayout::Scatter}, none, false, 0, 0},
+      // Limited by its height: each pixel more makes the board 0.85 higher.
+      {"1 px higher", {1800, 800, 96, BoardLayout::Scatter}, {1800, 801, 96, BoardLayout::Scatter}, none, false, 0, 0},
+      {"record's board 0.45 wider", {1280, 800, 96, BoardLayout::Scatter}, {1280, 800, 96, BoardLayout::Scatter},
+       [](store::SavedPuzzle& s) { s.boardW += 0.45; }, true, 0, 0},
+      {"record's board 0.45 lower", {1280, 800, 96, BoardLayout::Scatter}, {1280, 800, 96, BoardLayout::Scatter},
+       [](store::SavedPuzzle& s) { s.boardH -= 0.45; }, true, 0, 0},
+      {"record's board 0.55 higher", {1280, 800, 96, BoardLayout::Scatter}, {1280, 800, 96, BoardLayout::Scatter},
+       [](store::SavedPuzzle& s) { s.boardH += 0.55; }, false, 0, 0},
+      // 0.6 x 1280 = 768 wide in landscape, 0.92 x 835 = 768.2 in portrait: the same size
+      // within half a pixel, but turned.
+      {"landscape -> portrait, board of the same size", {1280, 800, 96, BoardLayout::Scatter},
+       {835, 1100, 96, BoardLayout::Scatter}, none, false, 0, 0},
+      {"record made in portrait", {1280, 800, 96, BoardLayout::Scatter}, {1280, 800, 96, BoardLayout::Scatter},
+       [](store::SavedPuzzle& s) { s.landscape = false; }, false, 0, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    core::Puzzle p = played(r.from);
+    store::SavedPuzzle s = p.snapshot(r.from.landscape());
+    for (size_t i = 0; i < s.pieces.size(); ++i) {
+      if (s.pieces[i].placed) continue;
+      s.pieces[i].x = p.looseMinX + 10 + 7.25 * double(i);
+      s.pieces[i].y = p.looseMinY + 5 + 3.5 * double(i);
+    }
+    r.tweak(s);
+    const core::Puzzle fresh = laidOut(r.to);
+    core::Puzzle q = laidOut(r.to);
+    if (std::string(r.name).find("same size") != std::string::npos) {
+      ASSERT_LT(std::fabs(q.boardW - s.boardW), 0.5);
+      ASSERT_LT(std::fabs(q.boardH - s.boardH), 0.5);
+    }
+    if (r.sameBoard) {
+      EXPECT_NEAR(q.boardX - s.boardX, r.dx, 1e-9);
+      EXPECT_NEAR(q.boardY - s.boardY, r.dy, 1e-9);
+    }
+    ASSERT_TRUE(q.restore(s, r.to.landscape()));
+    EXPECT_EQ(q.elapsedMs, 987654);
+    for (size_t i = 0; i < q.pieces.size(); ++i) {
+      const core::Piece& b = q.pieces[i];
+      const store::SavedPiece& sp = s.pieces[i];
+      ASSERT_EQ(b.placed, sp.placed) << i;
+      if (b.placed) continue;
+      EXPECT_EQ(b.rotation, sp.rotation) << i;  // state comes back either way
+      if (r.sameBoard) {
+        EXPECT_NEAR(b.x, std::min(std::max(sp.x + r.dx, q.looseMinX), q.looseMaxX), 1e-9) << i;
+        EXPECT_NEAR(b.y, std::min(std::max(sp.y + r.dy, q.looseMinY), q.looseMaxY), 1e-9) << i;
+      } else {
+        EXPECT_EQ(b.x, fresh.pieces[i].x) << i;
+        EXPECT_EQ(b.y, fresh.pieces[i].y) << i;
+      }
+    }
+  }
+}
+
 TEST(Restore, RotationsNormalisedPlacedUnturned) {
   const Window w{1280, 800, 96, BoardLayout::Scatter};
   core::Puzzle p = laidOut(w);

@@ -39,6 +39,10 @@ TEST(Detect, VariablesItemsAndPrefixes) {
       {{{"LC_ALL", ""}, {"LC_MESSAGES", "C"}, {"LANG", "ja_JP.UTF-8"}}, "ja"},
       {{{"LANGUAGE", ":nl:"}}, "nl"},
       {{{"LANG", "EN_us"}}, "en"},
+      // Upper case must not fall through to another catalogue.
+      {{{"LANG", "DE_DE.UTF-8"}}, "de"},
+      {{{"LANGUAGE", "Sv:de"}}, "sv"},
+      {{{"LC_ALL", "FR"}, {"LANG", "it_IT"}}, "fr"},
       {{{"LANGUAGE", "xx:yy"}, {"LC_ALL", "fr_FR"}}, "fr"},  // next variable when items run out
       {{{"LANGUAGE", "es"}, {"LC_ALL", "fr_FR"}}, "es"},     // LANGUAGE comes first
       {{{"LC_MESSAGES", "ko-KR"}, {"LANG", "de"}}, "ko"},

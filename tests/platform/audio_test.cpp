@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -230,6 +232,47 @@ TEST_F(AudioTest, StartMusicLoopsTheTrack) {
   EXPECT_FALSE(audio::musicWanted());
   audio::setEnabled(true);  // the wish is gone: switching on starts nothing
   EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+// Whether the music is heard again after its end, measured in what the mixer has sent to the
+// device: the dummy driver takes the mixed sound in real time on SDL's audio thread, so the
+// counters below are written there.
+std::atomic<long> gMixedBytes{0};
+std::atomic<int> gMusicEnded{0};
+void SDLCALL countMixed(void*, Uint8*, int len) { gMixedBytes += len; }
+void SDLCALL musicEnded() { ++gMusicEnded; }
+
+struct MixerWatch {
+  MixerWatch() {
+    gMixedBytes = 0;
+    gMusicEnded = 0;
+    Mix_HookMusicFinished(musicEnded);
+    Mix_SetPostMix(countMixed, nullptr);
+  }
+  ~MixerWatch() {
+    Mix_SetPostMix(nullptr, nullptr);
+    Mix_HookMusicFinished(nullptr);
+  }
+};
+
+TEST_F(AudioTest, TheMusicIsHeardAgainAfterItsEnd) {
+  const double kTrackS = 0.1;
+  const long kBytesPerS = 44100 * 2 * 2;  // stereo, 16-bit samples
+  ASSERT_TRUE(testsound::writeOggVorbis(audioPath("bgm_calm.ogg"), kTrackS));
+  ASSERT_TRUE(audio::init());
+  MixerWatch watch;
+  audio::startMusic();
+  ASSERT_EQ(Mix_PlayingMusic(), 1);
+  gMixedBytes = 0;
+  // Four lengths of the track: a track played once, or a few times, has ended by then.
+  const long enough = long(4 * kTrackS * kBytesPerS);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (gMixedBytes < enough && gMusicEnded == 0 && std::chrono::steady_clock::now() < deadline) SDL_Delay(5);
+  EXPECT_EQ(gMusicEnded, 0) << "the music ended after " << double(gMixedBytes) / kBytesPerS << " s of sound";
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  if (gMusicEnded == 0) {
+    EXPECT_GE(gMixedBytes, enough) << "the device took too little sound in 10 s";
+  }
 }
 
 TEST_F(AudioTest, MusicAskedForWhileSoundIsOffStartsWhenSoundComesOn) {

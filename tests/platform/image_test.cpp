@@ -106,6 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
         ShrinkCase{"five_by_three", 5, 3, 2, 2, 2, 1, {{0, 0, 0, 2, 0, 3}, {1, 0, 2, 5, 0, 3}}},
         // s = 0.01: 10 x 1 (0.1 rounds to 0, raised to 1); each pixel is 100 x 10 sources.
         ShrinkCase{"thin_strip", 1000, 10, 10, 10, 10, 1, {{0, 0, 0, 100, 0, 10}, {3, 0, 300, 400, 0, 10}, {9, 0, 900, 1000, 0, 10}}},
+        // s = 0.5: 5 x 3, because 2.5 rounds away from 0; rows 0, 1..2 and 3..4, two columns each.
+        ShrinkCase{"half_rounds_up", 10, 5, 5, 5, 5, 3, {{0, 0, 0, 2, 0, 1}, {2, 1, 4, 6, 1, 3}, {4, 2, 8, 10, 3, 5}}},
+        // s = 0.6: 3 x 2 (lround 1.8 = 2); rows 0 and 1..2, columns 0, 1..2 and 3..4.
+        ShrinkCase{"fraction_rounds_up", 5, 3, 3, 3, 3, 2, {{0, 0, 0, 1, 0, 1}, {1, 1, 1, 3, 1, 3}, {2, 0, 3, 5, 0, 1}}},
         // One pixel: the truncated mean of all nine.
         ShrinkCase{"to_one_pixel", 3, 3, 1, 1, 1, 1, {{0, 0, 0, 3, 0, 3}}},
         // Never enlarged, and no bound below 1: pixel for pixel.

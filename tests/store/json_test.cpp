@@ -80,6 +80,20 @@ TEST(JsonRead, DocumentsAcceptedAndRefused) {
       {"[\"ok\",\"a\\qb\"]", "null"},
       {"{\"k\":[1,{\"z\":null,\"y\":[true]}]}", "{\"k\":[1,{\"y\":[true],\"z\":null}]}"},
       {"\t[ 1 ,\r\n2 ]", "[1,2]"},
+      // Form feed and vertical tab are not whitespace to the reader; only the number reader
+      // (strtod) steps over them in front of a number.
+      {"\f{}", "null"},
+      {"\v[]", "null"},
+      {"[\f]", "null"},
+      {"[1\v,2]", "null"},
+      {"[1,2\f]", "null"},
+      {"[\vtrue]", "null"},
+      {"{\f\"a\":1}", "null"},
+      {"{\"a\"\v:1}", "null"},
+      {"{\"a\":1\f}", "null"},
+      {"{\"a\":\vnull}", "null"},
+      {"\f\"s\"", "null"},
+      {"[1,\v2]", "[1,2]"},
       {"\x01", "null"},           // a control byte is handed to the number reader, which takes nothing
       {"]", "null"},
   };
