@@ -1,12 +1,14 @@
 // The solved screen through the real stack: where its three ways back lead (also when it is
-// the only entry), and the finished picture's place on the renderer as the wheel, a double
-// click and a drag zoom and pan it. Level 1's picture is 2500 x 1667; at 1280 x 800 its view
-// is 1280 x 656 below the header of 60, so at zoom 1 it is 944.45 x 629.76, centred on
-// (640, 388): device columns 168 to 1111. (Worked out with a short independent script.)
+// the only entry), the solve time in the header, and the finished picture's place on the
+// renderer as the wheel, a double click and a drag zoom and pan it. Level 1's picture is
+// 2500 x 1667; at 1280 x 800 its view is 1280 x 656 below the header of 60, so at zoom 1 it is
+// 944.45 x 629.76, centred on (640, 388): device columns 168 to 1111. (Worked out with a short
+// independent script.)
 #include <gtest/gtest.h>
 
 #include "menus_support.h"
 #include "ui/app.h"
+#include "ui/draw.h"
 
 namespace {
 
@@ -149,6 +151,43 @@ TEST(SolvedScreen, ADragPansTheZoomedPictureWithinItsLimits) {
   rig.drag(640, 388, 40, 388, 20);
   rig.frames(60);
   EXPECT_NEAR(pictureColumns(rig, 388).last, 959, 1);
+}
+
+// The solve time stands right-aligned 20 from the window's right edge, its box's top 10 above
+// the header's middle, in 16 px bold accent; under an hour as minutes and seconds, from an hour
+// on with the hours in front. Compared with the text drawn so on a blank sheet.
+TEST(SolvedScreen, TheHeaderShowsTheSolveTimeAtItsRightEnd) {
+  const struct {
+    long long ms;
+    const char* text;
+  } cases[] = {{0, "00:00"},         {59999, "00:59"},      {61000, "01:01"},
+               {3599999, "59:59"},   {3600000, "1:00:00"},  {36061000, "10:01:01"}};
+  const struct {
+    int w, h;
+    double header;  // 52 in a compact window
+  } sizes[] = {{1280, 800, 60}, {800, 560, 52}};
+  ui::TextStyle time;
+  time.family = "DejaVu Sans, Quorvel Puzzle CJK";
+  time.size = 16;
+  time.bold = true;
+  time.color = 0xF5A623;
+  time.alpha = 1;
+  time.align = 2;  // right edge at x
+  time.minScale = 0.6;
+  for (const auto& s : sizes) {
+    Rig rig(s.w, s.h);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " " << c.ms << " ms");
+      rig.stack({state(ui::Menu), state(ui::Solved, "level1", 5, 6, c.ms)});
+      rig.frame();
+      mtest::keepPng(rig, "solved_time_" + std::to_string(s.w) + "x" + std::to_string(s.h) + "_" +
+                              std::to_string(c.ms));
+      mtest::Sheet sheet(s.w, s.h, kBackground);
+      ui::drawText(sheet.cr(), s.w - 20, s.header / 2 - 10, c.text, time);
+      // The right end of the header: the centred title stays left of it.
+      EXPECT_EQ(mtest::differingPixels(rig, sheet, s.w - 180, 0, 180, static_cast<int>(s.header), 6), 0);
+    }
+  }
 }
 
 }  // namespace

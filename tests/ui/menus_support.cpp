@@ -1,7 +1,9 @@
 #include "menus_support.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "ui/draw.h"
 #include "ui/gpu.h"
@@ -191,6 +193,28 @@ uint32_t Rig::pixel(int x, int y) const {
   return out;
 }
 
+uint32_t Rig::texel(SDL_Texture* tex, int u, int v) {
+  if (!renderer_ || !tex) return 0xFFFFFFFF;
+  // Copy one texel into the corner without blending, read it, and put the frame back.
+  const std::vector<uint8_t> frame(static_cast<const uint8_t*>(target_->pixels),
+                                   static_cast<const uint8_t*>(target_->pixels) + target_->pitch * h_);
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  Uint8 alpha = 255;
+  SDL_GetTextureBlendMode(tex, &mode);
+  SDL_GetTextureAlphaMod(tex, &alpha);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  SDL_SetTextureAlphaMod(tex, 255);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  const SDL_Rect src{u, v, 1, 1}, dst{0, 0, 1, 1};
+  SDL_RenderCopy(renderer_, tex, &src, &dst);
+  uint32_t out = 0;
+  SDL_RenderReadPixels(renderer_, &dst, SDL_PIXELFORMAT_ARGB8888, &out, 4);
+  SDL_SetTextureBlendMode(tex, mode);
+  SDL_SetTextureAlphaMod(tex, alpha);
+  std::copy(frame.begin(), frame.end(), static_cast<uint8_t*>(target_->pixels));
+  return out & 0xFFFFFF;
+}
+
 bool Rig::writePng(const std::string& path) const {
   cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w_, h_);
   cairo_surface_flush(out);
@@ -212,6 +236,48 @@ bool Rig::writePng(const std::string& path) const {
 void keepPng(const Rig& rig, const std::string& name) {
   const char* dir = std::getenv("MERVATIL_MENUS_PNG");
   if (dir && *dir) rig.writePng(std::string(dir) + "/" + name + ".png");
+}
+
+uint32_t blend(uint32_t below, uint32_t c, double a) {
+  uint32_t out = 0;
+  for (int shift : {16, 8, 0}) {
+    const double v = a * ((c >> shift) & 0xFF) + (1 - a) * ((below >> shift) & 0xFF);
+    out |= static_cast<uint32_t>(std::lround(v)) << shift;
+  }
+  return out;
+}
+
+int distance(uint32_t a, uint32_t b) {
+  int d = 0;
+  for (int shift : {16, 8, 0})
+    d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+  return d;
+}
+
+Sheet::Sheet(int w, int h, uint32_t fill) : w_(w), h_(h) {
+  surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  cr_ = cairo_create(surface_);
+  ui::setColor(cr_, fill, 1.0);
+  cairo_paint(cr_);
+}
+
+Sheet::~Sheet() {
+  cairo_destroy(cr_);
+  cairo_surface_destroy(surface_);
+}
+
+uint32_t Sheet::rgb(int x, int y) const {
+  if (x < 0 || y < 0 || x >= w_ || y >= h_) return 0xFFFFFFFF;
+  cairo_surface_flush(surface_);
+  const unsigned char* data = cairo_image_surface_get_data(surface_);
+  return reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(surface_))[x] & 0xFFFFFF;
+}
+
+int differingPixels(const Rig& rig, const Sheet& sheet, int x, int y, int w, int h, int tol) {
+  int n = 0;
+  for (int j = y; j < y + h; ++j)
+    for (int i = x; i < x + w; ++i) n += distance(rig.pixel(i, j), sheet.rgb(i, j)) > tol;
+  return n;
 }
 
 }  // namespace mtest

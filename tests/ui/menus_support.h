@@ -61,6 +61,9 @@ class Rig {
   double now() const { return time_; }
   uint32_t gpuPixel(int x, int y) const;   // 0xRRGGBB of the renderer's output (below the overlay)
   uint32_t pixel(int x, int y) const;      // the renderer's output with the overlay on top
+  // 0xRRGGBB of texel (u, v) of a texture of the GPU layer, copied alone at full opacity; the
+  // frame on the target is left as it was.
+  uint32_t texel(SDL_Texture* tex, int u, int v);
   bool writePng(const std::string& path) const;
 
  private:
@@ -76,5 +79,32 @@ class Rig {
 
 // Saves a PNG of the rig's window under $MERVATIL_MENUS_PNG/<name>.png when that is set.
 void keepPng(const Rig& rig, const std::string& name);
+
+// below with c laid over it at alpha a, channel by channel, rounded.
+uint32_t blend(uint32_t below, uint32_t c, double a);
+// The largest difference of one channel between two colours.
+int distance(uint32_t a, uint32_t b);
+
+// An opaque cairo canvas as large as a rig's window, filled with one colour. What a region of
+// a screen should show is drawn on it with the drawing primitives, then compared with the
+// rig's frame.
+class Sheet {
+ public:
+  Sheet(int w, int h, uint32_t fill);
+  ~Sheet();
+  Sheet(const Sheet&) = delete;
+  Sheet& operator=(const Sheet&) = delete;
+  cairo_t* cr() const { return cr_; }
+  uint32_t rgb(int x, int y) const;
+
+ private:
+  int w_, h_;
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
+};
+
+// How many pixels of the rectangle {x, y, w, h} differ by more than tol in some channel between
+// the rig's frame (overlay included) and the sheet.
+int differingPixels(const Rig& rig, const Sheet& sheet, int x, int y, int w, int h, int tol);
 
 }  // namespace mtest

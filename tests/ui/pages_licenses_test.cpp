@@ -1,7 +1,8 @@
-// The licences screen: the table's rows and their licence lines, the scroll range, the links
-// that take a click and open nothing, and leaving.
+// The licences screen: the table's rows and their licence lines, each row drawn in its own
+// band, the scroll range, the links that take a click and open nothing, and leaving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <regex>
@@ -135,6 +136,62 @@ TEST_F(LicensesPage, EscapeLeavesAndAsOnlyEntryComesBackAtTheTop) {
   EXPECT_NE(again, first);
   EXPECT_DOUBLE_EQ(again->scroll, 0);
   EXPECT_EQ(game.entries().size(), 1u);
+}
+
+// Row i fills the 92-pixel band that starts 50 + 92 i below the header (less the scroll): its
+// name 14 into the band, the licence line at 36, the authors at 55, the address at 72 and the
+// separator at 86, the last row without one. Each band wholly in view is compared with the
+// row's own texts drawn so on a blank sheet; the texts come from the table, so the check does
+// not depend on what a version string reads.
+TEST_F(LicensesPage, EachRowKeepsToItsOwnBand) {
+  const struct {
+    int w, h;
+    int steps;  // wheel notches down, 60 px each
+  } cases[] = {{1280, 800, 0}, {800, 560, 0}, {1280, 800, 5}, {800, 560, 27}};  // the last: to the end
+  auto style = [](double size, bool bold, bool italic, uint32_t color) {
+    ui::TextStyle s;
+    s.family = "DejaVu Sans, Quorvel Puzzle CJK";
+    s.size = size;
+    s.bold = bold;
+    s.italic = italic;
+    s.color = color;
+    s.alpha = 1;
+    s.minScale = 0.6;
+    return s;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " scrolled " << c.steps * 60);
+    LicensesScreen fresh;
+    Rig rig(c.w, c.h);
+    rig.use(&fresh);
+    rig.moveTo(5, c.h / 2.0);
+    for (int i = 0; i < c.steps; ++i) rig.wheel(-1);
+    rig.frame();
+    const double y0 = c.w < 900 || c.h < 620 ? 52 : 60, mid = c.w / 2.0;
+    ASSERT_DOUBLE_EQ(fresh.scroll, std::min(60.0 * c.steps, 2094 - (c.h - y0)));
+    rig.writePng("licenses_" + std::to_string(c.w) + "x" + std::to_string(c.h) + "_" +
+                 std::to_string(c.steps) + ".png");
+    wtest::Canvas sheet(c.w, c.h, ptest_pages::kBackground);
+    int compared = 0;
+    for (size_t i = 0; i < ui::pages::kLicenseRowCount; ++i) {
+      const double t = y0 + 50 + 92.0 * i - fresh.scroll;
+      if (t < y0 || t + 92 > c.h) continue;  // only bands wholly in view
+      const ui::pages::LicenseRow& row = ui::pages::licenseRows()[i];
+      cairo_t* cr = sheet.cr();
+      ui::drawTextCentered(cr, mid, t + 14, row.name, style(16, true, false, 0xF2F2F2));
+      ui::drawTextCentered(cr, mid, t + 36, ui::pages::licenseLine(row), style(12, false, false, 0xF5A623));
+      ui::drawTextCentered(cr, mid, t + 55, row.authors, style(12, false, true, 0x8892A6));
+      ui::drawTextCentered(cr, mid, t + 72, row.url, style(11, false, false, 0xF5A623));
+      if (i + 1 < ui::pages::kLicenseRowCount)
+        ui::drawLine(cr, mid - 120, t + 86, mid + 120, t + 86, 1, 0x2A3350, 0.4);
+      int differ = 0;  // the scroll bar lies right of w - 12
+      for (int y = static_cast<int>(t); y < static_cast<int>(t) + 92; ++y)
+        for (int x = 0; x < c.w - 12; ++x) differ += wtest::colorDistance(rig.rgb(x, y), sheet.rgb(x, y)) > 2;
+      EXPECT_EQ(differ, 0) << "row " << i << " (" << row.name << ")";
+      ++compared;
+    }
+    EXPECT_GE(compared, 4);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 mervatil_gtest(menus_test LABEL unit
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/menus_support.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/menus_cards_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menus_layout_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menus_progress_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menus_screens_test.cpp
