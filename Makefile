@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test unit bench package clean
+.PHONY: all deps configure game build run test unit bench package clean
 
 all: build
 
@@ -12,10 +12,16 @@ deps:
 configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja -Wno-dev >/dev/null
 
+# Only the program: what `make run` needs, without the tests, benchmarks and fuzzers.
+game: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target mervatil
+
+# Everything: the program, tests, benchmarks and fuzzers.
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Options for the program go in ARGS, e.g. `make run ARGS="--size 1024x700"`.
+run: game
 	./$(BUILD)/src/mervatil $(ARGS)
 
 test: build
