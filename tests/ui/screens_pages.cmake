@@ -10,3 +10,5 @@ mervatil_gtest(pages_test LABEL unit
     ${CMAKE_CURRENT_LIST_DIR}/pages_licenses_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pages_screenshots_test.cpp
   LIBS ui "-Wl,--wrap=_ZN5audio4playENS_3SfxE")
+# The about page names the installed documents, in the install prefix's documentation folder.
+target_compile_definitions(pages_test PRIVATE MERVATIL_DOC_DIR="${CMAKE_INSTALL_FULL_DOCDIR}")
