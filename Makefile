@@ -34,7 +34,11 @@ unit: build
 bench: build
 	@scripts/bench $(BUILD)
 
-package: build
+# The package installs under /usr, and the program names its installed README by its full
+# path: so the build is configured for /usr first (the build folder keeps that prefix).
+package: deps
+	@cmake -S . -B $(BUILD) -G Ninja -Wno-dev -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && cpack -G DEB
 
 clean:

@@ -10,16 +10,18 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/icons/hicolor
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
 # `cpack -G DEB` in the build folder (`make package`) writes mervatil_<version>_<arch>.deb there.
-# The package installs under /usr, so the program finds its assets at
-# /usr/bin/../share/Mervatil. Its dependencies are read off the linked libraries by
-# dpkg-shlibdeps (package dpkg-dev).
+# The package installs under the build's own prefix: the program finds its assets beside itself
+# (<prefix>/bin/../share/Mervatil), but names its installed README by the full path the build
+# was configured with, so a package under any other prefix would point the crash report at a
+# file it does not hold. `make package` configures the build for /usr, as a Debian package
+# needs. Its dependencies are read off the linked libraries by dpkg-shlibdeps (package dpkg-dev).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME mervatil)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Quorvel's Puzzle team")
 set(CPACK_PACKAGE_CONTACT "Quorvel's Puzzle team")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Jigsaw puzzles of 40 photos in six grid sizes")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)  # the build keeps its debug information; the package does not
 
 set(CPACK_DEBIAN_PACKAGE_NAME mervatil)

@@ -4,9 +4,11 @@
 // Rules for every catalogue file in catalogs/ (one file per language, named after its code):
 // - the same keys as catalogs/en.cpp, in the same order (byte order of the keys);
 // - no empty text; every placeholder of the English text ({{count}}, {{prev}}, {{level}},
-//   {{time}}) kept, in the order the language needs;
+//   {{time}}, {{path}}) kept, in the order the language needs;
 // - texts marked as the same in all languages (app.title, settings.rotation_180 and the
-//   about.* credit lines except about.photosBy) copied from English unchanged.
+//   about.* credit lines except about.photosBy) copied from English unchanged. The about
+//   page's two links fill {{path}} with the installed README's and CREDITS.md's full path;
+//   "Reporting problems" is the README's section title, which stays English like the README.
 #include <cstddef>
 
 namespace i18n_data {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/install_paths.h"
 #include "platform/paths.h"
 #include "platform/version.h"
 
@@ -92,10 +93,12 @@ void setCrashContext(const char* text) {
 extern "C" void onFatalSignal(int sig) {
   using namespace platform;
   // Async-signal-safe only: open, write, close, signal, raise and byte counting.
-  static constexpr char kFooter[] =
+  // The footer names the installed README by its full path, which the build fixed; there is
+  // no address to send the report to, the README's section says how to reach the project.
+  static constexpr char kFooterStart[] =
       "\nDiese Datei wird NICHT verschickt. Wenn du magst, schick sie an\n"
-      "die Adresse aus dem Abschnitt \"Reporting problems\" der README"
-      " \xE2\x80\x94 daraus laesst sich der Fehler finden.\n";
+      "die Betreuer des Spiels (wie, steht im Abschnitt \"Reporting problems\" in\n";
+  static constexpr char kFooterEnd[] = ") \xE2\x80\x94 daraus laesst sich der Fehler finden.\n";
   static constexpr char kSignalLine[] = "Signal: ";
   static constexpr char kContextLine[] = "Zuletzt: ";
 
@@ -113,7 +116,9 @@ extern "C" void onFatalSignal(int sig) {
       writePiece(fd, g_context, contextLen);
       writePiece(fd, "\n", 1);
     }
-    writePiece(fd, kFooter, sizeof kFooter - 1);
+    writePiece(fd, kFooterStart, sizeof kFooterStart - 1);
+    writePiece(fd, kReadmePath, sizeof kReadmePath - 1);
+    writePiece(fd, kFooterEnd, sizeof kFooterEnd - 1);
     ::close(fd);
   }
   std::signal(sig, SIG_DFL);

@@ -1,8 +1,10 @@
 #pragma once
 // Crash report: on a fatal signal (SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS, SIGTRAP) writes a
-// short German text file "Mervatil_crash.txt" naming the signal and what was on screen, then
-// re-raises the signal so the process ends as it would have. Everything is prepared at install
-// time; the handler only writes prepared bytes with open/write/close. The report goes to
+// short German text file "Mervatil_crash.txt" naming the signal, what was on screen and the
+// installed README (platform::kReadmePath) that says how to report it, then re-raises the
+// signal so the process ends as it would have. Everything is prepared when the handler is
+// installed (the README's path when the build is configured); the handler only writes
+// prepared bytes with open/write/close. The report goes to
 // $XDG_RUNTIME_DIR, or to the data folder when that is unset or empty; when the path does not
 // fit the prepared buffer no report is written. Failures are silent.
 namespace platform {

@@ -1,7 +1,8 @@
 """The crash report of the real program under Xvfb: a SIGSEGV sent to the running game leaves
 "Mervatil_crash.txt", which names the signal and the screen last built, and the process still
 dies of SIGSEGV, as it would without the handler. The report goes to XDG_RUNTIME_DIR, or to the
-data folder when that variable is unset or empty. Core dumps are switched off for the game.
+data folder when that variable is unset or empty; it ends by naming the installed README, in the
+install prefix's documentation folder. Core dumps are switched off for the game.
 """
 import os
 import resource
@@ -19,6 +20,14 @@ HEADER = ("Quorvel's Puzzle 1.1.0 (Build 1000)\n"
 SEGV_LINE = "Signal: SIGSEGV (Zugriff auf fremden Speicher)\n"
 FOOTER_START = "\nDiese Datei wird NICHT verschickt. Wenn du magst, schick sie an\n"
 FOOTER_END = " \u2014 daraus laesst sich der Fehler finden.\n"
+
+
+def installed_readme():
+    """Where `cmake --install` puts the README: $MERVATIL_DOC_DIR (set by CTest) + README.md."""
+    doc_dir = os.environ.get("MERVATIL_DOC_DIR")
+    if not doc_dir:
+        raise RuntimeError("MERVATIL_DOC_DIR does not name the documentation folder")
+    return os.path.join(doc_dir, "README.md")
 
 
 class WithoutRuntimeDir(harness.Game):
@@ -62,8 +71,9 @@ class CrashReport(unittest.TestCase):
         self.assertTrue(body.startswith(line), text)
         footer = body[len(line):]
         self.assertTrue(footer.startswith(FOOTER_START), text)
-        self.assertTrue(footer.endswith(FOOTER_END), text)
-        self.assertEqual(footer.count("\n"), 3, text)
+        # The last line starts with the README's full path, ready to be copied.
+        self.assertTrue(footer.endswith("\n" + installed_readme() + ")" + FOOTER_END), text)
+        self.assertEqual(footer.count("\n"), 4, text)
 
     def test_report_in_the_runtime_folder_names_the_settings_screen(self):
         game = harness.Game(self)

@@ -28,6 +28,8 @@ const std::string kHeader =
     "-----------------------------------------\n";
 const std::string kFooterStart = "\nDiese Datei wird NICHT verschickt. Wenn du magst, schick sie an\n";
 const std::string kFooterEnd = " \xE2\x80\x94 daraus laesst sich der Fehler finden.\n";
+// Where `cmake --install` puts the README: the install prefix's documentation folder.
+const std::string kInstalledReadme = std::string(MERVATIL_DOC_DIR) + "/README.md";
 
 struct Env {
   const char* name;
@@ -58,13 +60,15 @@ int inChild(const std::vector<Env>& env, const std::function<void()>& body) {
 
 bool diedOf(int status, int sig) { return WIFSIGNALED(status) && WTERMSIG(status) == sig; }
 
-// The report's footer, checked for its fixed lines and for naming no made-up contact.
+// The report's footer, checked for its fixed lines, for the installed README's full path at the
+// start of the last line (so that it can be copied) and for naming no made-up contact.
 void expectFooter(const std::string& report, size_t at) {
   ASSERT_LE(at, report.size());
   const std::string footer = report.substr(at);
   EXPECT_EQ(footer.rfind(kFooterStart, 0), 0u) << footer;
-  ASSERT_GE(footer.size(), kFooterEnd.size());
-  EXPECT_EQ(footer.substr(footer.size() - kFooterEnd.size()), kFooterEnd) << footer;
+  const std::string last = "\n" + kInstalledReadme + ")" + kFooterEnd;
+  ASSERT_GE(footer.size(), last.size());
+  EXPECT_EQ(footer.substr(footer.size() - last.size()), last) << footer;
   EXPECT_NE(footer.find("\"Reporting problems\""), std::string::npos) << footer;
   EXPECT_NE(footer.find("README"), std::string::npos) << footer;
   EXPECT_EQ(footer.find('@'), std::string::npos) << "no invented address: " << footer;

@@ -20,6 +20,7 @@
 
 #include "i18n/catalog_data.h"
 #include "i18n/i18n.h"
+#include "platform/install_paths.h"
 #include "ui/draw.h"
 
 namespace {
@@ -251,9 +252,11 @@ const char* const kNotLookedUp[] = {
 };
 
 // The text as the screen shows it. The lock message names the previous and the locked level;
-// the last levels have two-digit numbers, the widest there are. Other texts have no placeholders.
+// the last levels have two-digit numbers, the widest there are. The about page's links name the
+// installed documents by full path; the README's is the longer. Other texts have no placeholders.
 std::string shownText(const Row& row) {
-  return row.prefix + i18n::tr(row.key, {{"prev", "39"}, {"level", "40"}}) + row.suffix;
+  return row.prefix + i18n::tr(row.key, {{"prev", "39"}, {"level", "40"}, {"path", platform::kReadmePath}}) +
+         row.suffix;
 }
 
 std::string px(double v) {

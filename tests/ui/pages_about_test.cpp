@@ -104,6 +104,41 @@ TEST_F(AboutPage, ClickOnALinkIsTakenAndDoesNothing) {
   EXPECT_FALSE(rig.ctx().takeClick(ui::Rect{0, 0, 1280, 800}));
 }
 
+// The two links name the installed README, with the section that tells how to report a problem,
+// and the installed CREDITS.md, by full path: each link's line looks exactly like that text drawn
+// on its own in the link's style (0xF5A623, 17 px), above the link's underline.
+TEST_F(AboutPage, LinksNameTheInstalledDocuments) {
+  const std::string docDir = MERVATIL_DOC_DIR;
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"contact", docDir + "/README.md \u2192 Reporting problems"},
+      {"credits", docDir + "/CREDITS.md"},
+  };
+  Rig rig(1280, 800);
+  rig.frame();
+  const ui::TextStyle link = ui::uiTextStyle(17, false, 0xF5A623);
+  double y = kEmailY;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    wtest::Canvas alone(1280, 800, ptest_pages::kBackground);
+    double tw = 0, th = 0;
+    ui::measureText(alone.cr(), c.text, link, &tw, &th);
+    ui::drawTextCentered(alone.cr(), 640, y, c.text, link);
+    int differing = 0, inked = 0;
+    for (int py = static_cast<int>(y - th / 2); py < static_cast<int>(y + th / 2) - 1; ++py) {
+      for (int px = 0; px < 1280; ++px) {
+        if (wtest::colorDistance(rig.rgb(px, py), alone.rgb(px, py)) > 8) ++differing;
+        if (alone.rgb(px, py) != ptest_pages::kBackground) ++inked;
+      }
+    }
+    EXPECT_GT(inked, 100);
+    EXPECT_EQ(differing, 0) << "the link does not read \"" << c.text << "\"";
+    y += th + 8.5;
+  }
+}
+
 TEST_F(AboutPage, PlainTextTakesNoClick) {
   Rig rig(1280, 800);
   rig.frame();
@@ -120,8 +155,9 @@ TEST_F(AboutPage, LicensesButtonSitsBelowTheMusicLinkAndPushesTheLicences) {
   link.minScale = 0.6;
   double tw = 0, th17a = 0, th17b = 0, th15 = 0;
   link.size = 17;
-  ui::measureText(rig.canvas().cr(), i18n::tr("about.email"), link, &tw, &th17a);
-  ui::measureText(rig.canvas().cr(), i18n::tr("about.website"), link, &tw, &th17b);
+  const std::string docDir = MERVATIL_DOC_DIR;
+  ui::measureText(rig.canvas().cr(), i18n::tr("about.email", {{"path", docDir + "/README.md"}}), link, &tw, &th17a);
+  ui::measureText(rig.canvas().cr(), i18n::tr("about.website", {{"path", docDir + "/CREDITS.md"}}), link, &tw, &th17b);
   link.size = 15;
   ui::measureText(rig.canvas().cr(), i18n::tr("about.musicSite"), link, &tw, &th15);
   const double musicLinkY = kEmailY + th17a + 8.5 + th17b + 8.5 + 18 + 26 + 26 + 24 + 22;

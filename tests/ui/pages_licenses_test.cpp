@@ -1,5 +1,5 @@
-// The licences screen: the table's rows and their licence lines, each row drawn in its own
-// band, the scroll range, the links that take a click and open nothing, and leaving.
+// The licences screen: the table's rows, their versions and licence lines, each row drawn in its
+// own band, the scroll range, the links that take a click and open nothing, and leaving.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,14 +56,44 @@ TEST(LicenseTable, LicenceLineCarriesTheVersionOnlyWhereThereIsOne) {
   }
 }
 
-TEST(LicenseTable, StbImageVersionIsTheCompiledHeaders) {
-  std::ifstream header("/usr/include/stb/stb_image.h");
-  if (!header) GTEST_SKIP() << "the packaged stb_image.h is not installed";
+// The version in the first line of the stb_image header the build compiles in.
+std::string stbImageHeaderVersion() {
+  std::ifstream header(MERVATIL_STB_IMAGE_HEADER);
   std::string first;
   std::getline(header, first);
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(first, m, std::regex("stb_image - v([0-9.]+)"))) << first;
-  EXPECT_EQ(ui::pages::licenseRows()[17].version, m[1].str());
+  return std::regex_search(first, m, std::regex("stb_image - v([0-9.]+)")) ? m[1].str() : "";
+}
+
+// Every version the page shows is the one of the library built in: pkg-config's version of each
+// linked library (the Debian packages that also carry the libraries the program loads) and the
+// stb_image header's own line. Rows that name no single library show none.
+TEST(LicenseTable, EveryVersionShownIsTheBuiltLibrarys) {
+  struct Case {
+    const char* name;
+    std::string version;
+  };
+  const Case cases[] = {
+      {"SDL2", MERVATIL_PKG_SDL2},
+      {"SDL2_mixer", MERVATIL_PKG_SDL2_MIXER},
+      {"cairo", MERVATIL_PKG_CAIRO},
+      {"Pango", MERVATIL_PKG_PANGO},
+      {"fontconfig", MERVATIL_PKG_FONTCONFIG},
+      {"libsodium", MERVATIL_PKG_SODIUM},
+      {"stb_image", stbImageHeaderVersion()},
+  };
+  const ui::pages::LicenseRow* rows = ui::pages::licenseRows();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.version.empty()) << "no version to compare with";
+    const ui::pages::LicenseRow* row = nullptr;
+    for (size_t i = 0; i < ui::pages::kLicenseRowCount; ++i) {
+      if (std::string(rows[i].name) == c.name) row = &rows[i];
+    }
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->version, c.version);
+    EXPECT_EQ(ui::pages::licenseLine(*row), "v" + c.version + "  \u00B7  " + row->license);
+  }
 }
 
 class LicensesPage : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "i18n/i18n.h"
+#include "platform/install_paths.h"
 #include "platform/version.h"
 #include "ui/app.h"
 #include "ui/draw.h"
@@ -76,8 +77,9 @@ class AboutScreen : public Screen {
     divider(y);
     // Each link moves the cursor by its own height plus half its text size.
     y += 28 * k;
-    y += link(ctx, cx, y, i18n::tr("about.email"), 17 * k) + 8.5 * k;
-    y += link(ctx, cx, y, i18n::tr("about.website"), 17 * k) + 8.5 * k;
+    // The contact and credits links name the installed README and CREDITS.md by full path.
+    y += link(ctx, cx, y, i18n::tr("about.email", {{"path", platform::kReadmePath}}), 17 * k) + 8.5 * k;
+    y += link(ctx, cx, y, i18n::tr("about.website", {{"path", platform::kCreditsPath}}), 17 * k) + 8.5 * k;
     y += 18 * k;
     divider(y);
     y += 26 * k;

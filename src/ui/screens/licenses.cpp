@@ -1,6 +1,15 @@
 // The licences screen: a scrolling list that credits the libraries, fonts, music and sound
 // effects the game uses, each with its licence. The rows are fixed texts in every language; the
 // addresses only look like links: a click on one is taken and nothing is opened.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <pango/pango.h>
+#include <sodium.h>
+
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -19,21 +28,20 @@ namespace {
 constexpr double kRowPitch = 92;
 constexpr double kListTop = 50;  // below the header, where the first row starts
 
-// Versions are those of the libraries built into this program: the Debian 12 packages it is
-// built and tested with, and the stb_image header compiled in.
+// The rows without their versions; a row that shows one gets it from kVersionSources.
 constexpr LicenseRow kLicenses[kLicenseRowCount] = {
-    {"SDL2", "2.26.5", "Zlib", "Sam Lantinga and the SDL contributors", "https://www.libsdl.org"},
-    {"SDL2_mixer", "2.6.2", "Zlib", "Sam Lantinga and the SDL contributors", "https://github.com/libsdl-org/SDL_mixer"},
-    {"cairo", "1.16.0", "LGPL-2.1 / MPL-1.1", "Keith Packard, Carl Worth, Red Hat, Inc. and the cairo authors",
+    {"SDL2", "", "Zlib", "Sam Lantinga and the SDL contributors", "https://www.libsdl.org"},
+    {"SDL2_mixer", "", "Zlib", "Sam Lantinga and the SDL contributors", "https://github.com/libsdl-org/SDL_mixer"},
+    {"cairo", "", "LGPL-2.1 / MPL-1.1", "Keith Packard, Carl Worth, Red Hat, Inc. and the cairo authors",
      "https://www.cairographics.org"},
     {"Pixman", "", "MIT", "Keith Packard, Red Hat, Inc. and the pixman authors", "https://www.pixman.org"},
-    {"Pango", "1.50.12", "LGPL-2.1", "Owen Taylor, Red Hat, Inc. and the Pango authors",
+    {"Pango", "", "LGPL-2.1", "Owen Taylor, Red Hat, Inc. and the Pango authors",
      "https://gitlab.gnome.org/GNOME/pango"},
     {"GLib / GObject / GIO", "", "LGPL-2.1", "The GNOME Project and the GLib authors",
      "https://gitlab.gnome.org/GNOME/glib"},
     {"HarfBuzz", "", "MIT", "Behdad Esfahbod, Adobe, Inc. and the HarfBuzz authors", "https://harfbuzz.github.io"},
     {"FreeType", "", "FTL / GPL-2", "David Turner, Robert Wilhelm and Werner Lemberg", "https://freetype.org"},
-    {"fontconfig", "2.14.1", "MIT", "Keith Packard and the fontconfig authors",
+    {"fontconfig", "", "MIT", "Keith Packard and the fontconfig authors",
      "https://www.freedesktop.org/wiki/Software/fontconfig/"},
     {"FriBidi", "", "LGPL-2.1", "Behdad Esfahbod, Dov Grobgeld and the FriBidi authors",
      "https://github.com/fribidi/fribidi"},
@@ -50,8 +58,8 @@ constexpr LicenseRow kLicenses[kLicenseRowCount] = {
      "Peter Hanappe and the FluidSynth authors; Olivier Lapicque and Konstanty Bialkowski",
      "https://www.fluidsynth.org \u00B7 https://modplug-xmms.sourceforge.net"},
     // The sealed data files use libsodium's XChaCha20-Poly1305 and BLAKE2b.
-    {"libsodium", "1.0.18", "ISC", "Frank Denis", "https://github.com/jedisct1/libsodium"},
-    {"stb_image", "2.27", "MIT / Public Domain", "Sean Barrett and the stb contributors", "https://github.com/nothings/stb"},
+    {"libsodium", "", "ISC", "Frank Denis", "https://github.com/jedisct1/libsodium"},
+    {"stb_image", "", "MIT / Public Domain", "Sean Barrett and the stb contributors", "https://github.com/nothings/stb"},
     {"DejaVu Sans", "", "Bitstream Vera", "Bitstream, Inc.; DejaVu changes are in the public domain",
      "https://dejavu-fonts.github.io"},
     {"Quorvel Puzzle CJK (aus Noto Sans CJK)", "", "SIL OFL 1.1", "Adobe; Noto is a trademark of Google Inc.",
@@ -59,6 +67,73 @@ constexpr LicenseRow kLicenses[kLicenseRowCount] = {
     {"Musik: Quiet Tiles", "", "CC BY 4.0", "Quorvel's Puzzle team", "https://creativecommons.org/licenses/by/4.0/"},
     {"Klangeffekte", "", "CC0 1.0", "Quorvel's Puzzle team", "https://creativecommons.org/publicdomain/zero/1.0/"},
 };
+
+std::string dotted(int major, int minor, int patch) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%d.%d.%d", major, minor, patch);
+  return text;
+}
+
+std::string sdlVersion() {
+  SDL_version v;
+  SDL_GetVersion(&v);
+  return dotted(v.major, v.minor, v.patch);
+}
+std::string mixerVersion() {
+  const SDL_version* v = Mix_Linked_Version();
+  return dotted(v->major, v->minor, v->patch);
+}
+std::string cairoVersion() { return cairo_version_string(); }
+std::string pangoVersion() { return pango_version_string(); }
+// FcGetVersion gives major * 10000 + minor * 100 + revision.
+std::string fontconfigVersion() {
+  const int v = FcGetVersion();
+  return dotted(v / 10000, v / 100 % 100, v % 100);
+}
+std::string sodiumVersion() { return sodium_version_string(); }
+// stb_image is compiled in from its header, which names its version only in its first line;
+// the build reads it from there.
+std::string stbImageVersion() { return MERVATIL_STB_IMAGE_VERSION; }
+
+// The rows that show a version, and where it comes from: each linked library is asked at run
+// time, so that the page names what really runs, never a number typed in here.
+struct VersionSource {
+  const char* name;  // the row's name
+  std::string (*version)();
+};
+constexpr VersionSource kVersionSources[] = {
+    {"SDL2", sdlVersion},
+    {"SDL2_mixer", mixerVersion},
+    {"cairo", cairoVersion},
+    {"Pango", pangoVersion},
+    {"fontconfig", fontconfigVersion},
+    {"libsodium", sodiumVersion},
+    {"stb_image", stbImageVersion},
+};
+
+// The table as shown: kLicenses with the versions filled in, made at first use. Built in place
+// (never copied), since the rows point into the version strings beside them.
+struct Table {
+  Table() {
+    for (size_t i = 0; i < kLicenseRowCount; ++i) {
+      rows[i] = kLicenses[i];
+      for (const VersionSource& source : kVersionSources) {
+        if (std::strcmp(source.name, rows[i].name) != 0) continue;
+        versions[i] = source.version();
+        rows[i].version = versions[i].c_str();
+      }
+    }
+  }
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+  std::string versions[kLicenseRowCount];
+  LicenseRow rows[kLicenseRowCount];
+};
+
+const Table& table() {
+  static const Table t;
+  return t;
+}
 
 TextStyle style(double size, bool bold, bool italic, uint32_t color, double maxWidth = 0) {
   TextStyle s = uiTextStyle(size, bold, color, 0, maxWidth);
@@ -68,7 +143,7 @@ TextStyle style(double size, bool bold, bool italic, uint32_t color, double maxW
 
 }  // namespace
 
-const LicenseRow* licenseRows() { return kLicenses; }
+const LicenseRow* licenseRows() { return table().rows; }
 
 std::string licenseLine(const LicenseRow& row) {
   if (!row.version || !*row.version) return row.license;
@@ -88,8 +163,9 @@ void LicensesScreen::update(Ctx& ctx) {
   beginScrollView(ctx, view);
   cairo_t* cr = ctx.cr;
   drawTextCentered(cr, mid, y0 + 22 - scroll, i18n::tr("licenses.intro"), style(13, false, false, kMuted, W - 48));
+  const LicenseRow* rows = licenseRows();
   for (size_t i = 0; i < kLicenseRowCount; ++i) {
-    const LicenseRow& row = kLicenses[i];
+    const LicenseRow& row = rows[i];
     const double t = y0 + kListTop + kRowPitch * static_cast<double>(i) - scroll;
     if (t + kRowPitch < y0 || t > H) continue;  // wholly outside the view
     drawTextCentered(cr, mid, t + 14, row.name, style(16, true, false, kLight));

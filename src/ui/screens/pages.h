@@ -96,7 +96,8 @@ Rect aboutLicensesButton(double w, double h, double k, double cursorY);
 
 // ---- Licenses screen -----------------------------------------------------------------------
 
-// One credit of the licences table; every text is fixed and never translated.
+// One credit of the licences table; every text is fixed and never translated. A version is the
+// one the library itself reports at run time (stb_image's: its header's, read by the build).
 struct LicenseRow {
   const char* name;
   const char* version;  // empty: no "v" line prefix
@@ -105,7 +106,7 @@ struct LicenseRow {
   const char* url;
 };
 constexpr size_t kLicenseRowCount = 22;
-const LicenseRow* licenseRows();                 // the kLicenseRowCount rows, in display order
+const LicenseRow* licenseRows();                 // the kLicenseRowCount rows in display order, versions filled in
 std::string licenseLine(const LicenseRow& row);  // "v1.2  ·  MIT", or the licence alone
 constexpr double kLicensesContentH = 50 + kLicenseRowCount * 92 + 20;  // 2094
 
