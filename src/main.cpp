@@ -32,6 +32,7 @@
 #include "ui/overlay.h"
 #include "ui/pacing.h"
 #include "ui/palette.h"
+#include "ui/single_instance.h"
 #include "ui/startup.h"
 #include "ui/termination.h"
 #include "ui/window_geometry.h"
@@ -111,8 +112,10 @@ int main(int argc, char** argv) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   ui::installTerminationHandlers();
 
-  // Crash report, font hook, the store (settings, then saves).
+  // Crash report; one copy per data folder, settled before any data file is read; font hook;
+  // the store (settings, then saves).
   platform::installCrashHandler();
+  if (!ui::claimSingleInstance()) return 1;
   paths::prepareFontconfig();
   store::init();
   store::Settings& settings = store::settings();

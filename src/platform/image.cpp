@@ -1,6 +1,9 @@
 #include "platform/image.h"
 
+#include <fcntl.h>
 #include <stb_image.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +16,22 @@ namespace platform {
 namespace {
 
 constexpr const char* kCantOpen = "can't fopen";
+
+// Opens a picture for reading without waiting: a FIFO in a picture's place would hold the game
+// at the picture's first use. Only a regular file counts; a FIFO, a device or a folder is
+// treated as a file that cannot be opened.
+FILE* openPicture(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  FILE* f = ::fdopen(fd, "rb");
+  if (!f) ::close(fd);
+  return f;
+}
 
 void reportUnreadable(const std::string& path, const char* reason) {
   std::fprintf(stderr, "[image] %s nicht lesbar: %s\n", path.c_str(), reason ? reason : "unbekannt");
@@ -201,7 +220,7 @@ std::vector<uint8_t> shrink(const uint8_t* src, int w, int h, int dstW, int dstH
 }  // namespace
 
 cairo_surface_t* loadImage(const std::string& path, int maxW, int maxH) {
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = openPicture(path);
   if (!f) {
     reportUnreadable(path, kCantOpen);
     return nullptr;
@@ -258,7 +277,7 @@ cairo_surface_t* loadImage(const std::string& path, int maxW, int maxH) {
 }
 
 bool imageSize(const std::string& path, int* w, int* h) {
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = openPicture(path);
   if (!f) return false;
   if (refusedBeforeDecoding(f)) {  // the header query builds the same tables
     std::fclose(f);

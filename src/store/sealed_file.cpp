@@ -1,5 +1,9 @@
 // The sealed data files on disk: reading with the quarantine of foreign or damaged files, and
 // replacing a file through its ".neu" twin.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,20 +16,45 @@
 namespace store::detail {
 namespace {
 
-// Our files are a few tens of kilobytes; the cap only keeps a file that is not ours (a link to a
-// device, say) from being read without end. A longer file reads cut short, fails to unseal and
-// is set aside like any other foreign file.
+// Our files are a few tens of kilobytes; the cap only keeps a huge file that is not ours from
+// being read whole. A longer file reads cut short, fails to unseal and is set aside like any
+// other foreign file.
 constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 
-// Opens and reads the file; false (with errno kept) when it cannot be opened.
-bool readWhole(const std::string& path, std::string* bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
+enum class Read { Done, Missing, Unreadable };
+
+// Reads the file whole. The open never waits (a FIFO would hold the game until some writer came
+// along), and only a regular file is read: a FIFO, a device or a folder under our name is not a
+// file of ours. *why says what went wrong when the result is Unreadable.
+Read readWhole(const std::string& path, std::string* bytes, const char** why) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    // No such file, or no such folder (a file where a folder of the path should be).
+    if (errno == ENOENT || errno == ENOTDIR) return Read::Missing;
+    *why = std::strerror(errno);
+    return Read::Unreadable;
+  }
+  struct stat info {};
+  Read result = Read::Done;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    *why = "keine gewöhnliche Datei";
+    result = Read::Unreadable;
+  }
   char buf[16384];
-  std::size_t n;
-  while (bytes->size() < kMaxFileBytes && (n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes->append(buf, n);
-  std::fclose(f);
-  return true;
+  while (result == Read::Done && bytes->size() < kMaxFileBytes) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) {
+      bytes->append(buf, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      *why = std::strerror(errno);
+      result = Read::Unreadable;
+    }
+  }
+  ::close(fd);
+  if (result != Read::Done) bytes->clear();
+  return result;
 }
 
 void setAside(const std::string& path) {
@@ -45,7 +74,8 @@ void setAside(const std::string& path) {
 std::string readTwin(const std::string& path) {
   const std::string twin = path + ".neu";
   std::string bytes;
-  if (!readWhole(twin, &bytes) || bytes.empty()) return {};
+  const char* why = nullptr;
+  if (readWhole(twin, &bytes, &why) != Read::Done || bytes.empty()) return {};
   std::string plain;
   // A twin that does not open is a write that never finished; the next save overwrites it.
   if (platform::saveDecrypt(bytes, &plain) != platform::kOpened) return {};
@@ -55,9 +85,23 @@ std::string readTwin(const std::string& path) {
 
 }  // namespace
 
-std::string readSealed(const std::string& path) {
+std::string readSealed(const std::string& path, bool* unreadable) {
+  if (unreadable) *unreadable = false;
   std::string bytes;
-  if (!readWhole(path, &bytes)) return errno == ENOENT ? readTwin(path) : std::string();
+  const char* why = nullptr;
+  switch (readWhole(path, &bytes, &why)) {
+    case Read::Missing:
+      return readTwin(path);
+    case Read::Unreadable:
+      // Whatever the file holds may still be the player's: replacing it with the defaults
+      // would lose it for good, so the caller leaves it alone for the rest of the run.
+      std::fprintf(stderr, "[storage] %s nicht lesbar: %s — bleibt in diesem Lauf unverändert\n", path.c_str(),
+                   why);
+      if (unreadable) *unreadable = true;
+      return {};
+    case Read::Done:
+      break;
+  }
   if (bytes.empty()) return {};
   std::string plain;
   const int status = platform::saveDecrypt(bytes, &plain);
@@ -67,17 +111,41 @@ std::string readSealed(const std::string& path) {
 }
 
 bool writeSealed(const std::string& path, const js::Value& value) {
+  // Only a regular file (or nothing) gives way to the new one: a folder of that name would
+  // refuse the rename and leave a sealed twin behind that is never read.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode)) {
+      errno = S_ISDIR(info.st_mode) ? EISDIR : EEXIST;
+      return false;
+    }
+  } else if (errno != ENOENT && errno != ENOTDIR) {
+    return false;
+  }
   const std::string sealed = platform::saveEncrypt(value.dump());
   const std::string tmp = path + ".neu";
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return false;  // folder missing or not writable: nothing on disk changes
+  // Not waiting on a FIFO in the twin's place, as reading does not.
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return false;  // folder missing or not writable: nothing on disk changes
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (!f) {
+    ::close(fd);
+    return false;
+  }
   const bool written = std::fwrite(sealed.data(), 1, sealed.size(), f) == sealed.size() && std::fflush(f) == 0;
+  const int writeError = errno;
   // A full disk may only show when the buffers go out at close.
   const bool closed = std::fclose(f) == 0;
+  if (!written) errno = writeError;
   // A partial twin stays behind and is overwritten next time; the old file keeps its content.
   if (!written || !closed) return false;
   // One rename replaces the old file: at every moment one whole file holds the name.
-  return std::rename(tmp.c_str(), path.c_str()) == 0;
+  if (std::rename(tmp.c_str(), path.c_str()) == 0) return true;
+  // A twin that cannot take the name would only lie there unread.
+  const int renameError = errno;
+  ::unlink(tmp.c_str());
+  errno = renameError;
+  return false;
 }
 
 }  // namespace store::detail

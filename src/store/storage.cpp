@@ -2,8 +2,10 @@
 // slot and the solve history, each change written back at once.
 #include "store/storage.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/paths.h"
@@ -12,11 +14,19 @@
 namespace store {
 namespace {
 
+// What this run knows about one of the two files.
+struct FileHealth {
+  bool keep = false;     // there at start but unreadable: never replaced during the run
+  bool failing = false;  // the last save failed and was reported
+};
+
 struct State {
   Settings settings;
   SavedPuzzle current;
   std::vector<SolveEntry> solves;  // newest first
   bool loaded = false;
+  FileHealth settingsFile;
+  FileHealth savesFile;
 };
 
 // Created on the first store call; a screen destroyed at exit may still save through it.
@@ -28,15 +38,29 @@ State& st() {
 std::string settingsPath() { return paths::dataDir() + "/settings.dat"; }
 std::string savesPath() { return paths::dataDir() + "/saves.dat"; }
 
+// Writes one file unless it is kept; a failure is reported when the file's saves start failing,
+// not on every try (the playing screen tries again every autosave).
+bool writeFile(FileHealth& file, const std::string& path, const js::Value& doc) {
+  if (file.keep) return false;
+  if (detail::writeSealed(path, doc)) {
+    file.failing = false;
+    return true;
+  }
+  if (!file.failing)
+    std::fprintf(stderr, "[storage] %s kann nicht gespeichert werden: %s\n", path.c_str(), std::strerror(errno));
+  file.failing = true;
+  return false;
+}
+
 void readSaves() {
-  const std::string text = detail::readSealed(savesPath());
+  const std::string text = detail::readSealed(savesPath(), &st().savesFile.keep);
   if (text.empty()) return;
   const js::Value root = js::parse(text);
   if (root.type != js::Value::Object) return;
   detail::savesFromJson(root, &st().current, &st().solves);
 }
 
-bool writeSaves() { return detail::writeSealed(savesPath(), detail::savesToJson(st().current, st().solves)); }
+bool writeSaves() { return writeFile(st().savesFile, savesPath(), detail::savesToJson(st().current, st().solves)); }
 
 }  // namespace
 
@@ -49,14 +73,14 @@ void init() {
 }
 
 void loadSettings() {
-  const std::string text = detail::readSealed(settingsPath());
+  const std::string text = detail::readSealed(settingsPath(), &st().settingsFile.keep);
   if (text.empty()) return;
   detail::settingsFromJson(js::parse(text), &st().settings);  // a non-object changes nothing
 }
 
 Settings& settings() { return st().settings; }
 
-void saveSettings() { detail::writeSealed(settingsPath(), detail::settingsToJson(st().settings)); }
+void saveSettings() { writeFile(st().settingsFile, settingsPath(), detail::settingsToJson(st().settings)); }
 
 SavedPuzzle& currentPuzzle() { return st().current; }
 

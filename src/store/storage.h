@@ -3,9 +3,12 @@
 // persistent state. Held in one record in memory, loaded once by init() from two sealed files
 // in the data folder ("settings.dat", "saves.dat"), and written back whole and synchronously
 // whenever a caller asks.
-// No operation reports failure or throws: a file that cannot be read leaves the defaults, a file
-// that fails to unseal is moved aside to its name + ".manipuliert" and reported on standard
-// error, and a write that cannot happen leaves the old file intact and the values in memory.
+// No operation reports failure or throws: a missing file leaves the defaults; a file that is
+// there but cannot be read (no permission, a folder or FIFO in its place) leaves the defaults,
+// is reported once and is not written during the run; a file that fails to unseal is moved
+// aside to its name + ".manipuliert" and reported on standard error; a write that cannot happen
+// leaves the old file intact and the values in memory, and is reported when a file's saves
+// start failing (once, and again only after a save of it succeeded).
 // A new file is written beside the old one (name + ".neu") and renamed over it in one step;
 // when a file is missing but its ".neu" twin opens (a crash of an older build between removing
 // and renaming), the twin is loaded and takes the name.
@@ -135,6 +138,11 @@ void savesFromJson(const js::Value& root, SavedPuzzle* slot, std::vector<SolveEn
 void trimHistory(std::vector<SolveEntry>* history);  // keeps the newest kHistoryCap and the newest of every level and grid
 OptColor colorFromJson(const js::Value& v);  // "#rrggbb" (either case) gives a set colour, anything else unset
 js::Value colorToJson(const OptColor& c);    // "#%06x" for a set colour, null otherwise
-std::string readSealed(const std::string& path);  // the unsealed text, or "" (missing, empty, damaged: moved aside)
-bool writeSealed(const std::string& path, const js::Value& value);  // true when the new file took the name
+// The unsealed text, or "" (missing, empty, damaged: moved aside). A file that is there but
+// cannot be read (no permission, not a regular file) is reported and sets *unreadable: its
+// content may still be the player's, so the store must not replace it during this run.
+std::string readSealed(const std::string& path, bool* unreadable = nullptr);
+// True when the new file took the name; false with errno saying why (EISDIR or EEXIST when
+// something other than a regular file holds the name). Prints nothing.
+bool writeSealed(const std::string& path, const js::Value& value);
 }  // namespace store::detail

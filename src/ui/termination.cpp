@@ -28,6 +28,9 @@ void installTerminationHandlers() {
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGHUP, &sa, nullptr);
+  // Past a file-size limit a write would end the process; ignored, the write fails with EFBIG
+  // instead, and the store keeps the old file and reports it.
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 bool terminationRequested() { return g_terminate != 0; }

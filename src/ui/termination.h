@@ -6,7 +6,9 @@
 // the kernel closes the device with the process anyway.
 namespace ui {
 
-void installTerminationHandlers();  // for SIGTERM, SIGINT and SIGHUP, in this order
+// For SIGTERM, SIGINT and SIGHUP, in this order; and SIGXFSZ is ignored, so that a save beyond
+// a file-size limit fails like any other write instead of ending the game.
+void installTerminationHandlers();
 bool terminationRequested();        // a first termination signal has arrived
 
 // Whether the loop ends after this frame. A drawn frame ends on the screen's quit or a

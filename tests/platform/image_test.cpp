@@ -3,6 +3,8 @@
 #include "platform/image.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <ostream>
@@ -292,6 +294,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"jpeg_behind_long_fill_run", [] { return std::string(200, '\xFF') + goodJpeg().substr(1); }, "no SOI"},
         BadCase{"png_chunk_claims_2_gib", [] { return pngWithChunkLength(0x7FFFFFF0u); }, "outofdata"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Runs in a death-test child, which a timer ends if the load waits.
+[[noreturn]] void loadWithin(const std::string& path, unsigned seconds) {
+  alarm(seconds);
+  cairo_surface_t* s = platform::loadImage(path, 100, 100);
+  int w = 0, h = 0;
+  const bool sized = platform::imageSize(path, &w, &h);
+  _exit(s == nullptr && !sized ? 0 : 1);
+}
+
+// The fault this guards: a FIFO in a picture's place froze the game at the picture's first use
+// (the open waited for a writer), and a folder went on to the decoder. Both are no picture file:
+// refused at once, with the line of a file that cannot be opened.
+TEST(ImageDecodeDeathTest, AFifoOrAFolderInAPicturesPlaceFailsAtOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string dir = scratchDir();
+  ASSERT_EQ(::mkfifo((dir + "/fifo.jpg").c_str(), 0600), 0);
+  ASSERT_EQ(::mkdir((dir + "/folder.jpg").c_str(), 0700), 0);
+  for (const char* name : {"fifo.jpg", "folder.jpg"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EXIT(loadWithin(dir + "/" + name, 5), ::testing::ExitedWithCode(0),
+                std::string("^\\[image\\] [^\n]*/") + name + " nicht lesbar: can't fopen\n$");
+  }
+}
 
 TEST(ImageDecode, JpegCutAnywhereInsideItsDataIsRefused) {
   // A picture cut short is refused as a whole rather than shown half grey.

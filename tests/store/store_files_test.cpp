@@ -2,6 +2,8 @@
 // that fail, foreign or tampered files set aside and reported, and a set-aside that fails.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -112,13 +114,18 @@ TEST_F(StoreFaults, AWriteToAFullDiskLeavesTheOldFile) {
   EXPECT_EQ(store::solves().size(), 1u);
 }
 
+// Saves that cannot happen say so, once for each file.
 TEST_F(StoreFaults, AMissingDataFolderGivesDefaultsAndWritesNothing) {
   fs::remove_all(dir);
   testing::internal::CaptureStderr();
   store::init();
   store::saveSettings();
   store::recordSolve("level1", 5, 6, 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  store::saveSettings();
+  const std::string why = std::strerror(ENOENT);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "[storage] " + path("settings.dat") + " kann nicht gespeichert werden: " + why + "\n" +
+                "[storage] " + path("saves.dat") + " kann nicht gespeichert werden: " + why + "\n");
   EXPECT_FALSE(fs::exists(dir));
   EXPECT_EQ(store::solves().size(), 1u);
   fs::create_directories(dir);  // for the fixture of the next case in this process
