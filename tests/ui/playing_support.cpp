@@ -217,6 +217,24 @@ bool Rig::writePng(const std::string& path) {
   return ok;
 }
 
+void Rig::shot(const std::string& name) {
+  const char* dir = std::getenv("MERVATIL_PLAYING_PNG");
+  if (dir && *dir) writePng(std::string(dir) + "/" + name + ".png");
+}
+
+uint32_t Rig::gpuPixel(int x, int y) const {
+  if (!target_ || x < 0 || y < 0 || x >= w_ || y >= h_) return 0;
+  return *reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(target_->pixels) +
+                                            y * target_->pitch + 4 * x);
+}
+
+uint32_t Rig::overlayPixel(int x, int y) const {
+  if (!overlay_ || x < 0 || y < 0 || x >= w_ || y >= h_) return 0;
+  cairo_surface_flush(overlay_);
+  const unsigned char* data = cairo_image_surface_get_data(overlay_);
+  return *reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(overlay_) + 4 * x);
+}
+
 int runChild(const std::string& test, const std::string& env) {
   std::vector<std::string> args = {"/proc/self/exe", "--gtest_filter=" + test};
   std::vector<char*> argv;

@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <cairo.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,12 @@ class Rig {
   SDL_Surface* pixels() const { return target_; }
   cairo_surface_t* overlay() const { return overlay_; }
   bool writePng(const std::string& path);  // renderer output with the overlay on top
+  // A PNG of the last frame under $MERVATIL_PLAYING_PNG/<name>.png when that is set.
+  void shot(const std::string& name);
+  // One pixel of the last frame: the renderer's output (0xAARRGGBB, opaque) and the overlay
+  // (cairo's premultiplied 0xAARRGGBB); 0 outside the window.
+  uint32_t gpuPixel(int x, int y) const;
+  uint32_t overlayPixel(int x, int y) const;
 
  private:
   int w_, h_;

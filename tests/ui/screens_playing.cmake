@@ -5,6 +5,7 @@
 mervatil_gtest(playing_test LABEL unit
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/playing_support.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/playing_draw_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/playing_geometry_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/playing_input_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/playing_save_test.cpp
