@@ -131,7 +131,11 @@ namespace store::detail {
 js::Value settingsToJson(const Settings& s);                // the settings document, all 21 keys
 void settingsFromJson(const js::Value& root, Settings* s);  // applies every accepted key; the rest stay
 js::Value savesToJson(const SavedPuzzle& slot, const std::vector<SolveEntry>& history);  // the saves document
-void savesFromJson(const js::Value& root, SavedPuzzle* slot, std::vector<SolveEntry>* history);  // replaces both
+// Replaces both. The slot is taken only when it is a grid of core::difficulties() and a level of
+// core::levels(), with at most rows * cols of its pieces; a slot refused for its grid or level is
+// reported as `file`'s on standard error (no message without a file name).
+void savesFromJson(const js::Value& root, SavedPuzzle* slot, std::vector<SolveEntry>* history,
+                   const std::string& file = {});
 void trimHistory(std::vector<SolveEntry>* history);  // keeps the newest kHistoryCap and the newest of every level and grid
 OptColor colorFromJson(const js::Value& v);  // "#rrggbb" (either case) gives a set colour, anything else unset
 js::Value colorToJson(const OptColor& c);    // "#%06x" for a set colour, null otherwise
