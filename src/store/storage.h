@@ -4,8 +4,10 @@
 // in the data folder ("settings.dat", "saves.dat"), and written back whole and synchronously
 // whenever a caller asks.
 // No operation reports failure or throws: a file that cannot be read leaves the defaults, a file
-// that fails to unseal is moved aside to its name + ".manipuliert" and reported on standard
-// error, and a write that cannot happen leaves the old file intact and the values in memory.
+// that fails to unseal is moved aside to the first free name of its name + ".manipuliert",
+// ".manipuliert.2", ".manipuliert.3", ... (an earlier copy is never replaced) and reported on
+// standard error, and a write that cannot happen leaves the old file intact and the values in
+// memory.
 // A new file is written beside the old one (name + ".neu") and renamed over it in one step;
 // when a file is missing but its ".neu" twin opens (a crash of an older build between removing
 // and renaming), the twin is loaded and takes the name.
