@@ -1,10 +1,13 @@
 // The saves document: the puzzle slot and the solve history of "saves.dat", and the trimming
 // of the history.
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <tuple>
 
+#include "core/difficulty.h"
+#include "core/levels.h"
 #include "store/json.h"
 #include "store/storage.h"
 
@@ -77,13 +80,29 @@ js::Value slotToJson(const SavedPuzzle& p) {
   return c;
 }
 
-// The slot read from c, or false when it is no usable puzzle.
-bool slotFromJson(const js::Value& c, SavedPuzzle* out) {
-  if (c.type != js::Value::Object || c["imageId"].type != js::Value::String) return false;
-  SavedPuzzle p;
+// One of the grids a puzzle is ever cut into. The grid sizes every allocation of a puzzle, so a
+// file must not be able to ask for another one.
+bool isTableGrid(int32_t rows, int32_t cols) {
+  for (const core::DifficultyDef& d : core::difficulties())
+    if (d.rows == rows && d.cols == cols) return true;
+  return false;
+}
+
+enum class SlotRead { Accepted, Damaged, UnknownGrid, UnknownLevel };
+
+// Reads the slot from c into a default record out, which is a slot (valid) only when Accepted
+// and otherwise holds what was read before the verdict. A slot the game could not have written
+// whole (no level id, no grid, no piece) is Damaged; a whole one may name a grid or a level the
+// game does not have.
+SlotRead slotFromJson(const js::Value& c, SavedPuzzle* out) {
+  if (c.type != js::Value::Object || c["imageId"].type != js::Value::String) return SlotRead::Damaged;
+  SavedPuzzle& p = *out;
   p.imageId = c["imageId"].string;
   p.rows = c["rows"].asInt(0);
   p.cols = c["cols"].asInt(0);
+  if (p.rows < 1 || p.cols < 1) return SlotRead::Damaged;
+  if (!isTableGrid(p.rows, p.cols)) return SlotRead::UnknownGrid;
+  if (!core::levelById(p.imageId)) return SlotRead::UnknownLevel;
   p.boardW = numberOr(c["boardW"]);
   p.boardH = numberOr(c["boardH"]);
   p.boardX = numberOr(c["boardX"]);
@@ -94,7 +113,11 @@ bool slotFromJson(const js::Value& c, SavedPuzzle* out) {
   p.savedAt = millisOr(c["savedAt"]);
   const std::string rot = stringOr(c["rotationMode"]);
   p.rotationMode = rot == "180" ? RotationMode::Deg180 : rot == "90" ? RotationMode::Deg90 : RotationMode::Off;
+  // The puzzle has rows * cols pieces and restoring looks each saved one up among them, so more
+  // than that many can only be repeats, and they would cost time at every resume.
+  const std::size_t most = static_cast<std::size_t>(p.rows) * static_cast<std::size_t>(p.cols);
   for (const js::Value& e : c["pieces"].array) {  // a non-array holds no elements
+    if (p.pieces.size() == most) break;
     SavedPiece sp;
     sp.id = stringOr(e["id"]);
     if (sp.id.empty()) continue;
@@ -105,10 +128,9 @@ bool slotFromJson(const js::Value& c, SavedPuzzle* out) {
     sp.inTray = boolOr(e["inTray"]);
     p.pieces.push_back(std::move(sp));
   }
-  if (p.rows < 1 || p.cols < 1 || p.pieces.empty()) return false;
+  if (p.pieces.empty()) return SlotRead::Damaged;
   p.valid = true;
-  *out = std::move(p);
-  return true;
+  return SlotRead::Accepted;
 }
 
 }  // namespace
@@ -133,11 +155,21 @@ js::Value savesToJson(const SavedPuzzle& slot, const std::vector<SolveEntry>& hi
   return root;
 }
 
-void savesFromJson(const js::Value& root, SavedPuzzle* slot, std::vector<SolveEntry>* history) {
+void savesFromJson(const js::Value& root, SavedPuzzle* slot, std::vector<SolveEntry>* history,
+                   const std::string& file) {
   *slot = SavedPuzzle{};
   history->clear();
   if (root.type != js::Value::Object) return;
-  slotFromJson(root["current_puzzle"], slot);
+  SavedPuzzle read;
+  const SlotRead verdict = slotFromJson(root["current_puzzle"], &read);
+  if (verdict == SlotRead::Accepted) *slot = std::move(read);
+  // A refused slot ends the puzzle in progress without the player having done anything, so it
+  // is said why; damage is dropped without a word.
+  if (!file.empty() && verdict == SlotRead::UnknownGrid)
+    std::fprintf(stderr, "[storage] %s: Spielstand mit unbekanntem Raster %dx%d verworfen\n", file.c_str(),
+                 static_cast<int>(read.rows), static_cast<int>(read.cols));
+  if (!file.empty() && verdict == SlotRead::UnknownLevel)
+    std::fprintf(stderr, "[storage] %s: Spielstand eines unbekannten Levels verworfen\n", file.c_str());
   for (const js::Value& e : root["solves_list"].array) {
     SolveEntry s;
     s.imageId = stringOr(e["imageId"]);

@@ -57,9 +57,40 @@ Read readWhole(const std::string& path, std::string* bytes, const char** why) {
   return result;
 }
 
+// Enough numbered names for every damaged file a player could ever collect; past them the file
+// stays where it is, as when the move fails.
+constexpr int kMaxAsideNames = 1000;
+
+// Gives the file the name `aside` unless something already has that name; false with errno set
+// (EEXIST when the name is taken). A hard link claims the name in one step, so a copy set aside
+// before is never replaced; a file system without hard links gets a check and a rename instead.
+bool moveToFreeName(const std::string& path, const std::string& aside) {
+  if (link(path.c_str(), aside.c_str()) == 0) {
+    if (unlink(path.c_str()) == 0) return true;
+    const int err = errno;
+    unlink(aside.c_str());  // the file keeps its own name alone, as if nothing had happened
+    errno = err;
+    return false;
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK) return false;
+  struct stat st;
+  if (lstat(aside.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return std::rename(path.c_str(), aside.c_str()) == 0;
+}
+
+// Moves the file to the first free name of "<path>.manipuliert", "<path>.manipuliert.2", ...:
+// the copies are what a player attaches to a report, so an earlier one is kept.
 void setAside(const std::string& path) {
-  const std::string aside = path + ".manipuliert";
-  if (std::rename(path.c_str(), aside.c_str()) == 0) {
+  bool moved = false;
+  for (int n = 1; n <= kMaxAsideNames && !moved; ++n) {
+    const std::string aside = path + ".manipuliert" + (n == 1 ? std::string() : "." + std::to_string(n));
+    moved = moveToFreeName(path, aside);
+    if (!moved && errno != EEXIST) break;
+  }
+  if (moved) {
     std::fprintf(stderr, "[storage] %s war nicht lesbar — beiseitegelegt\n", path.c_str());
   } else {
     // Saying it was set aside would be untrue: the file is still there and the next save

@@ -57,7 +57,7 @@ void readSaves() {
   if (text.empty()) return;
   const js::Value root = js::parse(text);
   if (root.type != js::Value::Object) return;
-  detail::savesFromJson(root, &st().current, &st().solves);
+  detail::savesFromJson(root, &st().current, &st().solves, savesPath());
 }
 
 bool writeSaves() { return writeFile(st().savesFile, savesPath(), detail::savesToJson(st().current, st().solves)); }

@@ -6,9 +6,10 @@
 // No operation reports failure or throws: a missing file leaves the defaults; a file that is
 // there but cannot be read (no permission, a folder or FIFO in its place) leaves the defaults,
 // is reported once and is not written during the run; a file that fails to unseal is moved
-// aside to its name + ".manipuliert" and reported on standard error; a write that cannot happen
-// leaves the old file intact and the values in memory, and is reported when a file's saves
-// start failing (once, and again only after a save of it succeeded).
+// aside to the first free name of its name + ".manipuliert", ".manipuliert.2",
+// ".manipuliert.3", ... (an earlier copy is never replaced) and reported on standard error; a
+// write that cannot happen leaves the old file intact and the values in memory, and is reported
+// when a file's saves start failing (once, and again only after a save of it succeeded).
 // A new file is written beside the old one (name + ".neu") and renamed over it in one step;
 // when a file is missing but its ".neu" twin opens (a crash of an older build between removing
 // and renaming), the twin is loaded and takes the name.
@@ -134,7 +135,11 @@ namespace store::detail {
 js::Value settingsToJson(const Settings& s);                // the settings document, all 21 keys
 void settingsFromJson(const js::Value& root, Settings* s);  // applies every accepted key; the rest stay
 js::Value savesToJson(const SavedPuzzle& slot, const std::vector<SolveEntry>& history);  // the saves document
-void savesFromJson(const js::Value& root, SavedPuzzle* slot, std::vector<SolveEntry>* history);  // replaces both
+// Replaces both. The slot is taken only when it is a grid of core::difficulties() and a level of
+// core::levels(), with at most rows * cols of its pieces; a slot refused for its grid or level is
+// reported as `file`'s on standard error (no message without a file name).
+void savesFromJson(const js::Value& root, SavedPuzzle* slot, std::vector<SolveEntry>* history,
+                   const std::string& file = {});
 void trimHistory(std::vector<SolveEntry>* history);  // keeps the newest kHistoryCap and the newest of every level and grid
 OptColor colorFromJson(const js::Value& v);  // "#rrggbb" (either case) gives a set colour, anything else unset
 js::Value colorToJson(const OptColor& c);    // "#%06x" for a set colour, null otherwise

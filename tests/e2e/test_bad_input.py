@@ -99,7 +99,10 @@ class BadInput(unittest.TestCase):
         g = self.game
         self.make_solve()
         path = os.path.join(g.folders.data_dir, "settings.dat")
-        for name, edit in (("one byte changed", flipped), ("plain JSON", plain)):
+        # The second damaged file is set aside beside the first, which is kept.
+        kept = {}
+        for name, edit, aside in (("one byte changed", flipped, "settings.dat.manipuliert"),
+                                  ("plain JSON", plain, "settings.dat.manipuliert.2")):
             with self.subTest(name):
                 ac.probe(g, "settings", "difficulty=3", "boardLayout=scatter")
                 edited = edit(g.data_file("settings.dat"))
@@ -108,7 +111,10 @@ class BadInput(unittest.TestCase):
 
                 g.start(env={"MERVATIL_SCREEN": "settings"})
                 self.assertEqual(lines(g, "[storage]"), ["[storage] %s war nicht lesbar — beiseitegelegt" % path])
-                self.assertEqual(g.data_file("settings.dat.manipuliert"), edited)
+                self.assertEqual(g.data_file(aside), edited)
+                for earlier, content in kept.items():
+                    self.assertEqual(g.data_file(earlier), content, "an earlier copy set aside is kept")
+                kept[aside] = edited
                 # The defaults: medium and the scrolling tray strips are selected again.
                 ok, s = ac.wait_for(g, lambda s: ac.option_selected(s, ac.SET_DIFFICULTY, 1, count=6),
                                     name="bad_input_settings_defaults.png")
@@ -119,7 +125,7 @@ class BadInput(unittest.TestCase):
                 # The saves file is another file: its solve is still there. The set-aside copy
                 # stays as it was after the exit wrote a fresh settings file.
                 self.assertEqual(len(ac.Saves(g).solves), 1)
-                self.assertEqual(g.data_file("settings.dat.manipuliert"), edited)
+                self.assertEqual(g.data_file(aside), edited)
                 self.assertNotIn(g.data_file("settings.dat"), (None, edited))
 
     def test_empty_data_files_count_as_new_and_are_not_set_aside(self):

@@ -1,6 +1,7 @@
-// Loading a saves document of arbitrary bytes: never crashes; whatever slot and history it
-// yields are written and read back unchanged; and trimming the history never loses a level and
-// grid that was in it.
+// Loading a saves document of arbitrary bytes: never crashes; a slot it yields is a grid of the
+// difficulty table and a level of the level table with no more pieces than cells; whatever slot
+// and history it yields are written and read back unchanged; and trimming the history never
+// loses a level and grid that was in it.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -8,10 +9,18 @@
 #include <tuple>
 #include <vector>
 
+#include "core/difficulty.h"
+#include "core/levels.h"
 #include "store/json.h"
 #include "store/storage.h"
 
 namespace {
+
+bool tableGrid(int32_t rows, int32_t cols) {
+  for (const core::DifficultyDef& d : core::difficulties())
+    if (d.rows == rows && d.cols == cols) return true;
+  return false;
+}
 
 bool samePiece(const store::SavedPiece& a, const store::SavedPiece& b) {
   return a.id == b.id && a.x == b.x && a.y == b.y && a.placed == b.placed && a.rotation == b.rotation &&
@@ -49,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   store::SavedPuzzle slot;
   std::vector<store::SolveEntry> history;
   store::detail::savesFromJson(js::parse(input), &slot, &history);
-  if (slot.valid && (slot.rows < 1 || slot.cols < 1 || slot.pieces.empty())) __builtin_trap();
+  if (slot.valid && (!tableGrid(slot.rows, slot.cols) || !core::levelById(slot.imageId) || slot.pieces.empty() ||
+                     slot.pieces.size() > static_cast<std::size_t>(slot.rows * slot.cols)))
+    __builtin_trap();
   for (const store::SolveEntry& s : history)
     if (s.imageId.empty()) __builtin_trap();
 

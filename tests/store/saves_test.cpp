@@ -24,8 +24,8 @@ SavedPuzzle sampleSlot() {
   SavedPuzzle p;
   p.valid = true;
   p.imageId = "level3";
-  p.rows = 2;
-  p.cols = 3;
+  p.rows = 5;
+  p.cols = 6;
   p.boardW = 660.5;
   p.boardH = 440;
   p.boardX = 10;
@@ -39,11 +39,11 @@ SavedPuzzle sampleSlot() {
 }
 
 const char kSampleText[] =
-    "{\"current_puzzle\":{\"boardH\":440,\"boardW\":660.5,\"boardX\":10,\"boardY\":20.25,\"cols\":3,"
+    "{\"current_puzzle\":{\"boardH\":440,\"boardW\":660.5,\"boardX\":10,\"boardY\":20.25,\"cols\":6,"
     "\"elapsedMs\":1500,\"imageId\":\"level3\",\"orientation\":\"portrait\",\"pieces\":["
     "{\"id\":\"0_0\",\"inTray\":false,\"placed\":true,\"rotation\":90,\"x\":1.5,\"y\":2},"
     "{\"id\":\"1_2\",\"inTray\":true,\"placed\":false,\"rotation\":270,\"x\":-30.75,\"y\":900}],"
-    "\"rotationMode\":\"90\",\"rows\":2,\"savedAt\":1734451200000},"
+    "\"rotationMode\":\"90\",\"rows\":5,\"savedAt\":1734451200000},"
     "\"solves_list\":[{\"cols\":7,\"elapsedMs\":61000,\"id\":\"1734451200000_0\",\"imageId\":\"level1\","
     "\"rows\":6,\"solvedAt\":1734451200000}]}";
 
@@ -161,15 +161,76 @@ TEST(SavesDocument, DamagedSlotsAreDroppedAndTheHistoryStillLoads) {
   }
 }
 
+// Only the six grids of the difficulty table and the levels of the level table make a puzzle:
+// any other grid would size the puzzle by the file (two billion rows end the game for want of
+// memory), any other level names a picture the game does not have.
+TEST(SavesDocument, OnlyTheTablesGridsAndLevelsMakeASlot) {
+  struct Case {
+    const char* imageId;
+    const char* rows;
+    const char* cols;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"level1", "5", "6", true},
+      {"level2", "6", "7", true},
+      {"level3", "7", "8", true},
+      {"level4", "8", "9", true},
+      {"level25", "9", "10", true},
+      {"level40", "10", "11", true},
+      {"level1", "2000000000", "6", false},
+      {"level1", "5", "2000000000", false},
+      {"level1", "2147483647", "2147483647", false},
+      {"level1", "5", "5", false},
+      {"level1", "6", "6", false},
+      {"level1", "6", "5", false},  // a grid of the table, turned
+      {"level1", "4", "5", false},
+      {"level1", "11", "12", false},
+      {"level1", "1", "1", false},
+      {"level41", "5", "6", false},
+      {"level0", "5", "6", false},
+      {"Level1", "5", "6", false},
+      {"", "5", "6", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.imageId) + " " + c.rows + "x" + c.cols);
+    testing::internal::CaptureStderr();
+    const Loaded l = load(slotWith(std::string("\"imageId\":\"") + c.imageId + "\",\"rows\":" + c.rows +
+                                   ",\"cols\":" + c.cols + "," + kOnePiece));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // without a file name nothing is said
+    if (c.kept) {
+      EXPECT_TRUE(l.slot.valid);
+      EXPECT_EQ(l.slot.imageId, c.imageId);
+      EXPECT_EQ(std::to_string(l.slot.rows), c.rows);
+      EXPECT_EQ(std::to_string(l.slot.cols), c.cols);
+    } else {
+      expectSameSlot(l.slot, SavedPuzzle{});
+    }
+    ASSERT_EQ(l.history.size(), 1u);  // the history loads either way
+    EXPECT_EQ(l.history[0].imageId, "level2");
+  }
+}
+
+// A puzzle has rows x cols pieces; a slot that lists more keeps the first that many with an id.
+TEST(SavesDocument, ASlotKeepsNoMorePiecesThanItsGridHas) {
+  std::string pieces = "\"pieces\":[{\"x\":1}";  // no id: not counted
+  for (int i = 0; i < 45; ++i) pieces += ",{\"id\":\"p" + std::to_string(i) + "\"}";
+  const Loaded l = load(slotWith("\"imageId\":\"level1\",\"rows\":5,\"cols\":6," + pieces + "]"));
+  ASSERT_TRUE(l.slot.valid);
+  ASSERT_EQ(l.slot.pieces.size(), 30u);
+  EXPECT_EQ(l.slot.pieces.front().id, "p0");
+  EXPECT_EQ(l.slot.pieces.back().id, "p29");
+}
+
 TEST(SavesDocument, SlotFieldsReadLeniently) {
   const Loaded l = load(slotWith(
-      "\"imageId\":\"level9\",\"rows\":5.5,\"cols\":6,\"orientation\":\"Portrait\",\"rotationMode\":90,"
+      "\"imageId\":\"level9\",\"rows\":5.5,\"cols\":7,\"orientation\":\"Portrait\",\"rotationMode\":90,"
       "\"elapsedMs\":1500.9,\"savedAt\":-1500.9,\"boardW\":\"wide\",\"boardH\":Infinity,\"boardX\":NaN,"
       "\"pieces\":[{\"id\":\"0_0\",\"x\":\"1\",\"placed\":1,\"rotation\":89.5,\"inTray\":true},{\"y\":3},"
       "{\"id\":\"0_1\",\"x\":-Infinity,\"y\":2.5}]"));
   ASSERT_TRUE(l.slot.valid);
   EXPECT_EQ(l.slot.rows, 6);
-  EXPECT_EQ(l.slot.cols, 6);
+  EXPECT_EQ(l.slot.cols, 7);
   EXPECT_TRUE(l.slot.landscape);
   EXPECT_EQ(l.slot.rotationMode, store::RotationMode::Off);
   EXPECT_EQ(l.slot.elapsedMs, 1500);
@@ -187,10 +248,10 @@ TEST(SavesDocument, SlotFieldsReadLeniently) {
   EXPECT_EQ(l.slot.pieces[1].x, 0);
   EXPECT_EQ(l.slot.pieces[1].y, 2.5);
   // A missing orientation is landscape too; only the exact "portrait" is not.
-  EXPECT_TRUE(load(slotWith("\"imageId\":\"a\",\"rows\":1,\"cols\":1," + kOnePiece)).slot.landscape);
-  EXPECT_FALSE(load(slotWith("\"imageId\":\"a\",\"rows\":1,\"cols\":1,\"orientation\":\"portrait\"," + kOnePiece))
+  EXPECT_TRUE(load(slotWith("\"imageId\":\"level1\",\"rows\":5,\"cols\":6," + kOnePiece)).slot.landscape);
+  EXPECT_FALSE(load(slotWith("\"imageId\":\"level1\",\"rows\":5,\"cols\":6,\"orientation\":\"portrait\"," + kOnePiece))
                    .slot.landscape);
-  EXPECT_EQ(load(slotWith("\"imageId\":\"a\",\"rows\":1,\"cols\":1,\"rotationMode\":\"180\"," + kOnePiece))
+  EXPECT_EQ(load(slotWith("\"imageId\":\"level1\",\"rows\":5,\"cols\":6,\"rotationMode\":\"180\"," + kOnePiece))
                 .slot.rotationMode,
             store::RotationMode::Deg180);
 }
@@ -217,9 +278,9 @@ TEST(SavesDocument, TimesOutsideSixtyFourBitsCountAsMissing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
     const std::string n = c.number;
-    const Loaded l = load("{\"current_puzzle\":{\"imageId\":\"a\",\"rows\":1,\"cols\":1,\"elapsedMs\":" + n +
-                          ",\"savedAt\":" + n + "," + kOnePiece + "},\"solves_list\":[{\"imageId\":\"b\",\"elapsedMs\":" +
-                          n + ",\"solvedAt\":" + n + "}]}");
+    const Loaded l = load("{\"current_puzzle\":{\"imageId\":\"level1\",\"rows\":5,\"cols\":6,"
+                          "\"elapsedMs\":" + n + ",\"savedAt\":" + n + "," + kOnePiece +
+                          "},\"solves_list\":[{\"imageId\":\"b\",\"elapsedMs\":" + n + ",\"solvedAt\":" + n + "}]}");
     EXPECT_EQ(l.slot.elapsedMs, c.expect);
     EXPECT_EQ(l.slot.savedAt, c.expect);
     ASSERT_EQ(l.history.size(), 1u);

@@ -1,11 +1,17 @@
 // The sealed files on disk when things go wrong: a crash that left only the ".neu" twin, writes
-// that fail, foreign or tampered files set aside and reported, and a set-aside that fails.
+// that fail, foreign or tampered files set aside under a free name and reported, a set-aside
+// that fails, and a well-sealed saves file whose puzzle the game cannot have made.
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "store/json.h"
 #include "store/storage.h"
@@ -23,6 +29,28 @@ const char kSaves[] =
     "\"solves_list\":[{\"cols\":6,\"elapsedMs\":9,\"id\":\"1_0\",\"imageId\":\"level4\",\"rows\":5,\"solvedAt\":1}]}";
 
 std::string message(const std::string& path) { return "[storage] " + path + " war nicht lesbar — beiseitegelegt\n"; }
+
+// For its lifetime, takes away the rights that let root ignore file modes (as the game runs for
+// a player), so that a folder without write permission really refuses new names.
+class PlayerRights {
+ public:
+  PlayerRights() {
+    if (syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
+  }
+  ~PlayerRights() {
+    if (lowered_) syscall(SYS_capset, &header_, saved_);
+  }
+  PlayerRights(const PlayerRights&) = delete;
+  PlayerRights& operator=(const PlayerRights&) = delete;
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2] = {};
+  bool lowered_ = false;
+};
 
 // Another build crashed after removing the old file and before renaming the new one.
 TEST_F(StoreFaults, OnlyTheTwinLeftAfterACrashIsTakenAndPutInPlace) {
@@ -151,6 +179,7 @@ TEST_F(StoreFaults, TamperedForeignAndCutFilesAreSetAsideAndReported) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.bytes.size()));
+    for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
     store::resetForTesting();
     put(c.file, c.bytes);
     put(std::string(c.file) + ".manipuliert", "an earlier one");
@@ -158,7 +187,8 @@ TEST_F(StoreFaults, TamperedForeignAndCutFilesAreSetAsideAndReported) {
     store::init();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), message(path(c.file)));
     EXPECT_FALSE(exists(c.file));
-    EXPECT_EQ(get(std::string(c.file) + ".manipuliert"), c.bytes);
+    EXPECT_EQ(get(std::string(c.file) + ".manipuliert"), "an earlier one");
+    EXPECT_EQ(get(std::string(c.file) + ".manipuliert.2"), c.bytes);
     EXPECT_EQ(store::settings().language, "");
     EXPECT_EQ(store::settings().windowW, 1280);
     EXPECT_FALSE(store::currentPuzzle().valid);
@@ -178,20 +208,146 @@ TEST_F(StoreFaults, AnEmptyFileIsNeitherMovedNorReported) {
   EXPECT_FALSE(exists("saves.dat.manipuliert"));
 }
 
+// Three damaged files in a row: each is kept, none replaces the one set aside before it.
+TEST_F(StoreFaults, DamagedFilesInARowAreKeptUnderNumberedNames) {
+  for (const std::string file : {"settings.dat", "saves.dat"}) {
+    SCOPED_TRACE(file);
+    const std::string damaged[] = {"first damaged copy", "second damaged copy", "third damaged copy"};
+    for (const std::string& bytes : damaged) {
+      store::resetForTesting();
+      put(file, bytes);
+      testing::internal::CaptureStderr();
+      store::init();
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), message(path(file)));
+      EXPECT_FALSE(exists(file));
+    }
+    EXPECT_EQ(get(file + ".manipuliert"), damaged[0]);
+    EXPECT_EQ(get(file + ".manipuliert.2"), damaged[1]);
+    EXPECT_EQ(get(file + ".manipuliert.3"), damaged[2]);
+    EXPECT_FALSE(exists(file + ".manipuliert.4"));
+  }
+}
+
+// The first name nothing holds is taken, whatever holds the others: a gap is filled, and a
+// folder or a link in the way is left alone like a file.
+TEST_F(StoreFaults, ADamagedFileTakesTheFirstFreeName) {
+  enum Kind { File, Folder, DanglingLink };
+  struct Taken {
+    const char* suffix;
+    Kind kind;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Taken> taken;
+    const char* expect;
+  };
+  const Case cases[] = {
+      {"one before", {{".manipuliert", File}}, ".manipuliert.2"},
+      {"a gap", {{".manipuliert", File}, {".manipuliert.3", File}}, ".manipuliert.2"},
+      {"only a later one", {{".manipuliert.2", File}}, ".manipuliert"},
+      {"a full folder", {{".manipuliert", Folder}}, ".manipuliert.2"},
+      {"a dangling link", {{".manipuliert", DanglingLink}, {".manipuliert.2", File}}, ".manipuliert.3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& e : fs::directory_iterator(dir)) fs::remove_all(e.path());
+    store::resetForTesting();
+    put("settings.dat", kSettings);
+    for (const Taken& t : c.taken) {
+      const std::string name = std::string("settings.dat") + t.suffix;
+      switch (t.kind) {
+        case File: put(name, t.suffix); break;
+        case Folder: fs::create_directories(path(name + "/inside")); break;
+        case DanglingLink: fs::create_symlink(path("nowhere"), path(name)); break;
+      }
+    }
+    testing::internal::CaptureStderr();
+    store::init();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), message(path("settings.dat")));
+    EXPECT_FALSE(exists("settings.dat"));
+    EXPECT_EQ(get(std::string("settings.dat") + c.expect), kSettings);
+    for (const Taken& t : c.taken) {
+      const std::string name = std::string("settings.dat") + t.suffix;
+      switch (t.kind) {
+        case File: EXPECT_EQ(get(name), t.suffix); break;
+        case Folder: EXPECT_TRUE(fs::is_directory(path(name + "/inside"))); break;
+        case DanglingLink: EXPECT_TRUE(fs::is_symlink(path(name))); break;
+      }
+    }
+  }
+}
+
 // When the file cannot be moved aside, the message says so instead of claiming it was.
 TEST_F(StoreFaults, ASetAsideThatFailsIsReportedAsFailed) {
   put("settings.dat", kSettings);
-  fs::create_directories(path("settings.dat.manipuliert/inside"));  // rename cannot replace a full folder
-  testing::internal::CaptureStderr();
-  store::init();
-  const std::string err = testing::internal::GetCapturedStderr();
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);  // no new names in the folder
+  std::string err;
+  bool folderRefuses = false;
+  {
+    PlayerRights rights;
+    folderRefuses = mkdir(path("probe").c_str(), 0700) != 0;
+    if (folderRefuses) {
+      testing::internal::CaptureStderr();
+      store::init();
+      err = testing::internal::GetCapturedStderr();
+    }
+  }
+  fs::permissions(dir, fs::perms::owner_all);
+  if (!folderRefuses) GTEST_SKIP() << "this process may write to a folder without write permission";
   EXPECT_EQ(err.rfind("[storage] " + path("settings.dat") + " war nicht lesbar — beiseitelegen misslang: ", 0), 0u)
       << err;
   EXPECT_EQ(err.find("beiseitegelegt"), std::string::npos) << err;
   EXPECT_EQ(err.back(), '\n');
   EXPECT_EQ(err.find('\n'), err.size() - 1);
   EXPECT_EQ(get("settings.dat"), kSettings);
+  EXPECT_FALSE(exists("settings.dat.manipuliert"));
   EXPECT_EQ(store::settings().windowW, 1280);
+}
+
+// A well-sealed saves file can still hold a puzzle the game cannot have made: a grid outside the
+// difficulty table (two billion rows would end the game for want of memory on Continue) or a
+// level it does not have. The puzzle is dropped with one line saying why; the solves stay.
+TEST_F(StoreFaults, ASavedPuzzleOfAnUnknownGridOrLevelIsDroppedAndTheSolvesKept) {
+  struct Case {
+    const char* imageId;
+    const char* rows;
+    const char* cols;
+    std::string said;  // after "[storage] <path>: "
+  };
+  const Case cases[] = {
+      {"level5", "2000000000", "6", "Spielstand mit unbekanntem Raster 2000000000x6 verworfen\n"},
+      {"level5", "5", "2000000000", "Spielstand mit unbekanntem Raster 5x2000000000 verworfen\n"},
+      {"level5", "5", "5", "Spielstand mit unbekanntem Raster 5x5 verworfen\n"},
+      {"level5", "6", "6", "Spielstand mit unbekanntem Raster 6x6 verworfen\n"},
+      {"level41", "5", "6", "Spielstand eines unbekannten Levels verworfen\n"},
+      {"level41", "6", "6", "Spielstand mit unbekanntem Raster 6x6 verworfen\n"},  // one line, the grid's
+      {"level5", "0", "6", ""},  // damage is dropped without a word
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.imageId) + " " + c.rows + "x" + c.cols);
+    store::resetForTesting();
+    putSealed("saves.dat", std::string("{\"current_puzzle\":{\"cols\":") + c.cols + ",\"imageId\":\"" + c.imageId +
+                               "\",\"pieces\":[{\"id\":\"0_0\",\"x\":4}],\"rows\":" + c.rows +
+                               "},\"solves_list\":[{\"cols\":6,\"elapsedMs\":9,\"id\":\"1_0\",\"imageId\":"
+                               "\"level4\",\"rows\":5,\"solvedAt\":1}]}");
+    testing::internal::CaptureStderr();
+    store::init();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              c.said.empty() ? "" : "[storage] " + path("saves.dat") + ": " + c.said);
+    EXPECT_FALSE(store::currentPuzzle().valid);
+    ASSERT_EQ(store::solves().size(), 1u);
+    EXPECT_EQ(store::solves()[0].imageId, "level4");
+    EXPECT_TRUE(exists("saves.dat"));  // a sealed file of ours: not set aside
+    // The next write keeps the solves and leaves the puzzle out, so the next start says nothing.
+    store::recordSolve("level6", 5, 6, 1);
+    const js::Value written = js::parse(opened("saves.dat"));
+    EXPECT_FALSE(written.has("current_puzzle"));
+    EXPECT_EQ(written["solves_list"].size(), 2u);
+    testing::internal::CaptureStderr();
+    restart();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(store::solves().size(), 2u);
+  }
 }
 
 // A file nested far beyond any document of ours must not stop the game from starting.
