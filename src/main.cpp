@@ -146,8 +146,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
     return 1;
   }
-  const SDL_Rect place =
-      ui::windowPlacement(geometryOf(settings), opts.sizeGiven, ui::displayBounds());
+  const SDL_Rect bounds = ui::displayBounds();
+  // A size from the command line can be checked against the display only now that SDL knows it;
+  // only the size that fits is kept.
+  if (opts.sizeGiven) {
+    int w = settings.windowW, h = settings.windowH;
+    if (ui::fitDisplay(&w, &h, bounds, kMinWindowW, kMinWindowH)) {
+      std::fprintf(stderr, "[video] --size %dx%d ist groesser als der Bildschirm, nehme %dx%d\n",
+                   settings.windowW, settings.windowH, w, h);
+      settings.windowW = w;
+      settings.windowH = h;
+    }
+  }
+  const SDL_Rect place = ui::windowPlacement(geometryOf(settings), opts.sizeGiven, bounds);
   SDL_Window* window =
       SDL_CreateWindow(platform::kProductTitle, place.x, place.y, place.w, place.h,
                        SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

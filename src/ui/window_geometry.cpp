@@ -30,6 +30,16 @@ SDL_Rect windowPlacement(const WindowGeometry& g, bool sizeGiven, const SDL_Rect
   return r;
 }
 
+bool fitDisplay(int* w, int* h, const SDL_Rect& b, int minW, int minH) {
+  if (b.w <= 0 || b.h <= 0) return false;
+  const int fitW = std::min(*w, std::max(b.w, minW));
+  const int fitH = std::min(*h, std::max(b.h, minH));
+  const bool cut = fitW != *w || fitH != *h;
+  *w = fitW;
+  *h = fitH;
+  return cut;
+}
+
 SDL_Rect displayBounds() {
   SDL_Rect b{0, 0, 0, 0};
   if (SDL_GetDisplayUsableBounds(0, &b) != 0 || b.w <= 0) {

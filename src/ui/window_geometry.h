@@ -17,9 +17,14 @@ struct WindowGeometry {
 };
 
 // Where and how large the window opens. bounds: the usable area of display 0 (zero when
-// unknown). sizeGiven: the size came from "--size": centred, nothing clamped. Positions may
-// be SDL_WINDOWPOS_CENTERED.
+// unknown). sizeGiven: the size came from "--size" (and fitDisplay has had its say):
+// centred, nothing clamped. Positions may be SDL_WINDOWPOS_CENTERED.
 SDL_Rect windowPlacement(const WindowGeometry& g, bool sizeGiven, const SDL_Rect& bounds);
+
+// A size from "--size" cut to the usable area: each side at most the bounds' side, but never
+// cut below the window's minimum minW x minH (a smaller size that "--size" took stays as it
+// is). Zero bounds (unknown) cut nothing. True when *w or *h was cut.
+bool fitDisplay(int* w, int* h, const SDL_Rect& bounds, int minW, int minH);
 
 // The usable bounds of display 0, or its full bounds when those are unusable (zero on failure).
 SDL_Rect displayBounds();

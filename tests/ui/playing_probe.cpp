@@ -12,6 +12,9 @@
 //       changes settings (difficulty, boardLayout, rotationMode, boardZoomMode, showSecondRow,
 //       language)
 //       and writes the settings file
+//   playing_probe window
+//       the stored window state, "window W H X Y MAXIMIZED FULLSCREEN" (flags 0 or 1), as the
+//       store reads it from the settings file
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -94,6 +97,14 @@ int settings(int argc, char** argv) {
   return 0;
 }
 
+int window() {
+  store::init();
+  const store::Settings& s = store::settings();
+  std::printf("window %d %d %d %d %d %d\n", s.windowW, s.windowH, s.windowX, s.windowY, s.maximized ? 1 : 0,
+              s.fullscreen ? 1 : 0);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,5 +113,6 @@ int main(int argc, char** argv) {
   if (cmd == "layout") return layout(argc, argv);
   if (cmd == "saves") return saves();
   if (cmd == "settings") return settings(argc, argv);
+  if (cmd == "window") return window();
   return 2;
 }

@@ -253,6 +253,37 @@ TEST(WindowPlacement, FromStoredStateAndBounds) {
   }
 }
 
+// The window's minimum size is 800 x 560; "--size" takes anything from 640 x 480.
+TEST(WindowPlacement, GivenSizeIsCutToTheDisplay) {
+  const SDL_Rect screen{0, 0, 1920, 1050};
+  const struct {
+    const char* what;
+    int w, h;
+    SDL_Rect bounds;
+    int wantW, wantH;
+    bool cut;
+  } cases[] = {
+      {"fits", 1024, 768, screen, 1024, 768, false},
+      {"exactly the bounds", 1920, 1050, screen, 1920, 1050, false},
+      {"one pixel too wide", 1921, 1050, screen, 1920, 1050, true},
+      {"one pixel too high", 1920, 1051, screen, 1920, 1050, true},
+      {"far too large", 16000, 12000, screen, 1920, 1050, true},
+      {"beyond the renderer's limit", 20000, 20000, screen, 1920, 1050, true},
+      {"only the wide side", 3000, 700, screen, 1920, 700, true},
+      {"below the minimum stays", 640, 480, screen, 640, 480, false},
+      {"a display below the minimum: the minimum", 1600, 1200, SDL_Rect{0, 0, 640, 480}, 800, 560, true},
+      {"small on a small display", 700, 500, SDL_Rect{0, 0, 640, 480}, 700, 500, false},
+      {"a second display's offset plays no part", 1600, 1000, SDL_Rect{1920, 24, 1280, 1000}, 1280, 1000, true},
+      {"unknown bounds", 16000, 12000, SDL_Rect{0, 0, 0, 0}, 16000, 12000, false},
+  };
+  for (const auto& c : cases) {
+    int w = c.w, h = c.h;
+    EXPECT_EQ(ui::fitDisplay(&w, &h, c.bounds, 800, 560), c.cut) << c.what;
+    EXPECT_EQ(w, c.wantW) << c.what;
+    EXPECT_EQ(h, c.wantH) << c.what;
+  }
+}
+
 SDL_WindowEvent windowEvent(Uint8 ev, int a = 0, int b = 0) {
   SDL_WindowEvent e{};
   e.type = SDL_WINDOWEVENT;
