@@ -169,6 +169,7 @@ int main(int argc, char** argv) {
   SDL_SetWindowMinimumSize(window, kMinWindowW, kMinWindowH);
   if (settings.maximized && !settings.fullscreen) SDL_MaximizeWindow(window);
   if (settings.fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  ui::StartPlacement placing = ui::startPlacement(place);
 
   // Every scaled bitmap copy relies on linear filtering.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -223,6 +224,11 @@ int main(int argc, char** argv) {
           store::saveSettings();
           break;
         case ui::EventAction::Window: {
+          ui::settleWindowPlacement(window, settings.fullscreen, placing);
+          // A move event can be older than a move made since (the one just above): the
+          // window's position now is the one to keep.
+          if (ev.window.event == SDL_WINDOWEVENT_MOVED)
+            SDL_GetWindowPosition(window, &ev.window.data1, &ev.window.data2);
           ui::WindowGeometry g = geometryOf(settings);
           if (ui::trackWindowEvent(ev.window, SDL_GetWindowFlags(window), g)) {
             storeGeometry(g, settings);

@@ -319,6 +319,44 @@ TEST(WindowTracking, OnlyThePlainWindowIsStored) {
   EXPECT_FALSE(ui::trackWindowEvent(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 5, 5), 0, g));
 }
 
+// Under a window manager the frame's corner lands where the client area was asked for; the
+// window is moved once, when it is plain and its frame is known, so that the client area lies
+// at the stored position.
+TEST(WindowPlacement, AStartAtAStoredPositionSettlesOnceTheFrameIsKnown) {
+  EXPECT_FALSE(ui::startPlacement(SDL_Rect{C, C, 1280, 800}).pending);  // centred: nothing to keep
+  EXPECT_FALSE(ui::startPlacement(SDL_Rect{100, C, 1280, 800}).pending);
+  const struct {
+    const char* what;
+    bool plain;
+    int x, y, left, top;
+    bool move, stillPending;
+  } looks[] = {
+      // in order, one placement asked for at (150, 120)
+      {"fullscreen or maximised: not yet", false, 0, 0, 4, 27, false, true},
+      {"no frame known yet", true, 150, 120, 0, 0, false, true},
+      {"framed one frame off: moved", true, 154, 147, 4, 27, true, false},
+      {"settled: never again", true, 154, 147, 4, 27, false, false},
+  };
+  ui::StartPlacement p = ui::startPlacement(SDL_Rect{150, 120, 1280, 800});
+  EXPECT_TRUE(p.pending);
+  for (const auto& l : looks) {
+    SDL_Point to{-1, -1};
+    EXPECT_EQ(ui::settlePlacement(p, l.plain, l.x, l.y, l.left, l.top, &to), l.move) << l.what;
+    if (l.move) {
+      EXPECT_EQ(to.x, 150) << l.what;
+      EXPECT_EQ(to.y, 120) << l.what;
+    }
+    EXPECT_EQ(p.pending, l.stillPending) << l.what;
+  }
+  // A window manager that put the client area there itself, or a frame with a title bar only.
+  p = ui::startPlacement(SDL_Rect{150, 120, 1280, 800});
+  SDL_Point to;
+  EXPECT_FALSE(ui::settlePlacement(p, true, 150, 120, 4, 27, &to));
+  EXPECT_FALSE(p.pending);
+  p = ui::startPlacement(SDL_Rect{150, 120, 1280, 800});
+  EXPECT_TRUE(ui::settlePlacement(p, true, 150, 144, 0, 24, &to));
+}
+
 // ---- Pacing ------------------------------------------------------------------------------------
 
 // The fault this guards: where vsync is not honoured the loop presented as fast as it could.
