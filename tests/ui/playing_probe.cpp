@@ -10,7 +10,7 @@
 //       ("solve ..." lines, newest first) as the store reads them from the saves file
 //   playing_probe settings KEY=VALUE...
 //       changes settings (difficulty, boardLayout, rotationMode, boardZoomMode, showSecondRow,
-//       language)
+//       language, bgColor as RRGGBB in hexadecimal or "none")
 //       and writes the settings file
 //   playing_probe window
 //       the stored window state, "window W H X Y MAXIMIZED FULLSCREEN" (flags 0 or 1), as the
@@ -89,6 +89,9 @@ int settings(int argc, char** argv) {
       s.language = value;
     } else if (key == "showSecondRow") {
       s.showSecondRow = value == "1";
+    } else if (key == "bgColor") {
+      s.bgColor = value == "none" ? store::OptColor{}
+                                  : store::OptColor{true, static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 16))};
     } else {
       return 2;
     }
