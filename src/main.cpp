@@ -149,8 +149,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
     return 1;
   }
-  const SDL_Rect place =
-      ui::windowPlacement(geometryOf(settings), opts.sizeGiven, ui::displayBounds());
+  const SDL_Rect bounds = ui::displayBounds();
+  // A size from the command line can be checked against the display only now that SDL knows it;
+  // only the size that fits is kept.
+  if (opts.sizeGiven) {
+    int w = settings.windowW, h = settings.windowH;
+    if (ui::fitDisplay(&w, &h, bounds, kMinWindowW, kMinWindowH)) {
+      std::fprintf(stderr, "[video] --size %dx%d ist groesser als der Bildschirm, nehme %dx%d\n",
+                   settings.windowW, settings.windowH, w, h);
+      settings.windowW = w;
+      settings.windowH = h;
+    }
+  }
+  const SDL_Rect place = ui::windowPlacement(geometryOf(settings), opts.sizeGiven, bounds);
   SDL_Window* window =
       SDL_CreateWindow(platform::kProductTitle, place.x, place.y, place.w, place.h,
                        SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -161,6 +172,7 @@ int main(int argc, char** argv) {
   SDL_SetWindowMinimumSize(window, kMinWindowW, kMinWindowH);
   if (settings.maximized && !settings.fullscreen) SDL_MaximizeWindow(window);
   if (settings.fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  ui::StartPlacement placing = ui::startPlacement(place);
 
   // Every scaled bitmap copy relies on linear filtering.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -215,6 +227,11 @@ int main(int argc, char** argv) {
           store::saveSettings();
           break;
         case ui::EventAction::Window: {
+          ui::settleWindowPlacement(window, settings.fullscreen, placing);
+          // A move event can be older than a move made since (the one just above): the
+          // window's position now is the one to keep.
+          if (ev.window.event == SDL_WINDOWEVENT_MOVED)
+            SDL_GetWindowPosition(window, &ev.window.data1, &ev.window.data2);
           ui::WindowGeometry g = geometryOf(settings);
           if (ui::trackWindowEvent(ev.window, SDL_GetWindowFlags(window), g)) {
             storeGeometry(g, settings);

@@ -1,6 +1,7 @@
 // Shapes, bundled fonts and text of the vector overlay. Text shares one Pango layout and one
 // font description: text is drawn every frame by every screen, so setting the string is the
-// only per-call work unless the cairo context, the family, the size or the flags change.
+// only per-call work unless the cairo context, its scale, the family, the size or the flags
+// change.
 #include "ui/draw.h"
 
 #include <fontconfig/fontconfig.h>
@@ -18,6 +19,7 @@ namespace {
 struct TextCache {
   PangoLayout* layout = nullptr;        // owned; never released (lives until exit)
   cairo_t* cr = nullptr;                // context the layout was made for, compared only
+  double xx = 0, yx = 0, xy = 0, yy = 0;  // that context's scale (and turn) at the time
   PangoFontDescription* font = nullptr; // owned
   std::string family;
   double px = -1;                       // size x fit the description was built for; -1 none
@@ -32,10 +34,21 @@ TextCache& cache() {
 
 PangoLayout* layoutFor(cairo_t* cr, const std::string& text, const TextStyle& style, double fit) {
   TextCache& c = cache();
-  if (!c.layout || c.cr != cr) {
+  // Pango hints the glyphs, and so measures the text, at the scale the context had when the
+  // layout was made. A context of the same address is no proof of the same scale: cairo hands
+  // out a destroyed context again, so the next frame's overlay after a move to a display of
+  // another UI scale looks like the old one.
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  const bool sameScale = m.xx == c.xx && m.yx == c.yx && m.xy == c.xy && m.yy == c.yy;
+  if (!c.layout || c.cr != cr || !sameScale) {
     if (c.layout) g_object_unref(c.layout);
     c.layout = pango_cairo_create_layout(cr);
     c.cr = cr;
+    c.xx = m.xx;
+    c.yx = m.yx;
+    c.xy = m.xy;
+    c.yy = m.yy;
     c.px = -1;  // a new layout has no font yet
   }
   const double px = fit * style.size;

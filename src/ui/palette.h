@@ -14,4 +14,17 @@ constexpr uint32_t kGreen = 0x4CAF50;       // solved outlines and chips
 constexpr uint32_t kLightGreen = 0xA5D6A7;  // label of a solved chip
 constexpr uint32_t kResetText = 0xFF4A6A;   // the reset button ...
 constexpr uint32_t kResetFill = 0x3A1620;   // ... on its fill
+
+// Brightness of a colour as the eye weighs it: (299 R + 587 G + 114 B) / 1000 over its bytes,
+// 0 (black) to 255 (white), kept in double so that no fraction is lost.
+constexpr double luminance(uint32_t rgb) {
+  return (299.0 * ((rgb >> 16) & 0xFF) + 587.0 * ((rgb >> 8) & 0xFF) + 114.0 * (rgb & 0xFF)) / 1000;
+}
+// The board's grid lines, and those of its miniature on the settings page, would vanish into a
+// light window background, so they are left out on one lighter than this.
+constexpr double kGridHidingLuminance = 220;
+// Whether grid lines are drawn over the window background; bgSet false is the built-in dark one.
+constexpr bool gridShownOn(bool bgSet, uint32_t bg) {
+  return !bgSet || luminance(bg) <= kGridHidingLuminance;
+}
 }  // namespace ui

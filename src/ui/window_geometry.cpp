@@ -30,6 +30,16 @@ SDL_Rect windowPlacement(const WindowGeometry& g, bool sizeGiven, const SDL_Rect
   return r;
 }
 
+bool fitDisplay(int* w, int* h, const SDL_Rect& b, int minW, int minH) {
+  if (b.w <= 0 || b.h <= 0) return false;
+  const int fitW = std::min(*w, std::max(b.w, minW));
+  const int fitH = std::min(*h, std::max(b.h, minH));
+  const bool cut = fitW != *w || fitH != *h;
+  *w = fitW;
+  *h = fitH;
+  return cut;
+}
+
 SDL_Rect displayBounds() {
   SDL_Rect b{0, 0, 0, 0};
   if (SDL_GetDisplayUsableBounds(0, &b) != 0 || b.w <= 0) {
@@ -39,10 +49,14 @@ SDL_Rect displayBounds() {
   return b;
 }
 
-bool trackWindowEvent(const SDL_WindowEvent& e, uint32_t flags, WindowGeometry& g) {
+bool plainWindow(uint32_t flags, bool fullscreenSetting) {
   const uint32_t notPlain = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP |
                             SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED;
-  const bool plain = !g.fullscreen && (flags & notPlain) == 0;
+  return !fullscreenSetting && (flags & notPlain) == 0;
+}
+
+bool trackWindowEvent(const SDL_WindowEvent& e, uint32_t flags, WindowGeometry& g) {
+  const bool plain = plainWindow(flags, g.fullscreen);
   switch (e.event) {
     case SDL_WINDOWEVENT_RESIZED:
       if (!plain) return false;
@@ -63,6 +77,34 @@ bool trackWindowEvent(const SDL_WindowEvent& e, uint32_t flags, WindowGeometry& 
     default:
       return false;
   }
+}
+
+StartPlacement startPlacement(const SDL_Rect& place) {
+  StartPlacement p;
+  p.pending = !SDL_WINDOWPOS_ISCENTERED(place.x) && !SDL_WINDOWPOS_ISCENTERED(place.y);
+  p.x = place.x;
+  p.y = place.y;
+  return p;
+}
+
+bool settlePlacement(StartPlacement& p, bool plain, int x, int y, int frameLeft, int frameTop,
+                     SDL_Point* to) {
+  if (!p.pending || !plain || (frameLeft <= 0 && frameTop <= 0)) return false;
+  p.pending = false;
+  if (x == p.x && y == p.y) return false;  // the window manager put the client area there itself
+  *to = SDL_Point{p.x, p.y};
+  return true;
+}
+
+void settleWindowPlacement(SDL_Window* window, bool fullscreenSetting, StartPlacement& p) {
+  if (!p.pending) return;
+  const bool plain = plainWindow(SDL_GetWindowFlags(window), fullscreenSetting);
+  int top = 0, left = 0, bottom = 0, right = 0, x = 0, y = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_Point to;
+  // SDL places the client area, taking off the frame it knows by now.
+  if (settlePlacement(p, plain, x, y, left, top, &to)) SDL_SetWindowPosition(window, to.x, to.y);
 }
 
 }  // namespace ui

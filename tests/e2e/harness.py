@@ -5,7 +5,9 @@ HOME, XDG_DATA_HOME, XDG_RUNTIME_DIR and XDG_CACHE_HOME in a temporary folder, t
 driver and "--size 1280x800", and waits for its "[video]" line. It offers screenshots (PNG),
 pixels, clicks, keys and drags in the window's logical coordinates, the data folder's files,
 signals and the exit code. Everything it started is stopped again by stop(), by the context
-manager, or at interpreter exit, also when a test fails.
+manager, or at interpreter exit, also when a test fails. Game(window_manager=True) runs a small
+stacking window manager (jwm) on the display first, so that the window gets a frame as on a
+desktop.
 
 Typical use in a unittest.TestCase:
 
@@ -122,6 +124,60 @@ class Display:
         self.proc = None
 
 
+# A plain jwm: frames of 4 px with a title bar, no panel, no menus, no programs of its own.
+JWM_CONFIG = """<?xml version="1.0"?>
+<JWM>
+    <WindowStyle decorations="motif">
+        <Font>DejaVu Sans-12:bold</Font>
+        <Width>4</Width>
+        <Corner>0</Corner>
+    </WindowStyle>
+    <Desktops width="1" height="1"/>
+    <FocusModel>click</FocusModel>
+</JWM>
+"""
+
+
+class WindowManager:
+    """jwm on a display, with the plain configuration above."""
+
+    def __init__(self, display, folder):
+        self.display = display
+        self.config = os.path.join(folder, "jwmrc")
+        self.proc = None
+
+    def start(self, timeout=10):
+        with open(self.config, "w") as f:
+            f.write(JWM_CONFIG)
+        env = dict(os.environ, DISPLAY=self.display.name)
+        self.proc = subprocess.Popen(["jwm", "-f", self.config], env=env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        _live.append(self)
+        # Ready once it has claimed the screen: it names its own check window on the root.
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                                 capture_output=True, timeout=10).stdout.decode(errors="replace")
+            if "window id" in out:
+                return self
+            if self.proc.poll() is not None:
+                raise RuntimeError("jwm ended before it was ready")
+            time.sleep(0.05)
+        raise RuntimeError("jwm did not take the screen")
+
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait(5)
+        if self in _live:
+            _live.remove(self)
+        self.proc = None
+
+
 class Folders:
     """A private HOME and XDG folders; kept across restarts of the program."""
 
@@ -152,9 +208,12 @@ class Game:
     """The program under one Xvfb, with its own folders; start() may be called again after
     the program ended, with the same display and folders (to test what a restart restores)."""
 
-    def __init__(self, test=None, screen=SCREEN_SIZE):
+    def __init__(self, test=None, screen=SCREEN_SIZE, window_manager=False):
         self.display = Display(screen).start()
         self.folders = Folders()
+        self.window_manager = None
+        if window_manager:
+            self.window_manager = WindowManager(self.display, self.folders.root).start()
         self.proc = None
         self.stdout_lines = []
         self.stderr_lines = []
@@ -282,6 +341,8 @@ class Game:
 
     def close(self):
         self.kill()
+        if self.window_manager:
+            self.window_manager.stop()
         self.display.stop()
         self.folders.remove()
         if self in _live:
@@ -313,10 +374,15 @@ class Game:
         raise AssertionError("the window did not appear")
 
     def geometry(self):
-        """The window's (x, y, w, h) on the screen."""
-        out = self.x("xdotool", "getwindowgeometry", "--shell", self.window)
-        v = dict(l.split("=", 1) for l in out.split() if "=" in l)
-        return int(v["X"]), int(v["Y"]), int(v["WIDTH"]), int(v["HEIGHT"])
+        """The window's client area (x, y, w, h) on the screen, inside any frame of a window
+        manager (xdotool's own answer counts a frame twice)."""
+        out = self.x("xwininfo", "-id", self.window)
+        v = {}
+        for line in out.splitlines():
+            key, _, value = line.strip().partition(":")
+            v[key] = value.strip()
+        return (int(v["Absolute upper-left X"]), int(v["Absolute upper-left Y"]), int(v["Width"]),
+                int(v["Height"]))
 
     def move_window(self, x, y):
         self.x("xdotool", "windowmove", self.window, str(x), str(y))

@@ -98,6 +98,34 @@ class WindowSize(unittest.TestCase):
                 finally:
                     game.kill()
 
+    # The fault this guards: "--size 16000x12000" opened a window of 2.3 GB and was remembered,
+    # and above 16384 the program ended with exit code 1.
+    def test_size_beyond_the_display_is_cut_to_it_and_only_that_is_kept(self):
+        game = harness.Game(self)
+        sw, sh = harness.SCREEN_SIZE  # bare Xvfb: the usable area is the whole screen
+        cases = [
+            # argument, window and stored size, whether it was cut
+            ("16000x12000", (sw, sh), True),
+            ("20000x20000", (sw, sh), True),
+            ("3000x900", (sw, 900), True),
+            ("1920x1200", (sw, sh), False),
+            ("1024x768", (1024, 768), False),
+        ]
+        for arg, (w, h), cut in cases:
+            with self.subTest(arg=arg):
+                try:
+                    game.start(["--size", arg])
+                    self.assertEqual(game.geometry()[2:], (w, h))
+                    game.terminate()
+                    self.assertEqual(game.wait(), 0)
+                    said = [l for l in game.stderr().splitlines() if "--size" in l]
+                    want = ["[video] --size %s ist groesser als der Bildschirm, nehme %dx%d" % (arg, w, h)]
+                    self.assertEqual(said, want if cut else [])
+                    stored = harness.probe(game, "window")[0].split()
+                    self.assertEqual((int(stored[1]), int(stored[2])), (w, h))
+                finally:
+                    game.kill()
+
     def test_size_argument_is_consumed_even_when_unusable(self):
         game = harness.Game(self)
         game.start(["--size", "--fullscreen"])  # "--fullscreen" is the size here, not an option

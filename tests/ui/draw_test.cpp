@@ -334,6 +334,49 @@ TEST(Text, StyleChangesApplyAndContextsAlternateFreely) {
   EXPECT_NEAR(w2, 2 * w, 2);  // the size is absolute, in logical pixels
 }
 
+// Pango hints glyphs at the scale of the context a layout was made for, so a text is a few
+// pixels narrower at UI scale 2 than at 1. After the window moves to a display of another
+// scale, text measures as it does on a fresh start there: whether the frame's context is
+// rescaled or made anew (cairo then tends to hand out the same address again).
+TEST(Text, MeasuresAfreshWhenTheScaleChanges) {
+  const std::string text = "Einstellungen und Farben des Spielbretts";
+  const ui::TextStyle s = style(15);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  auto contextAt = [&](double scale) {
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    return cr;
+  };
+  auto width = [&](cairo_t* cr) {
+    double w, h;
+    ui::measureText(cr, text, s, &w, &h);
+    return w;
+  };
+  // Fresh measurements: two live contexts, so each call meets a context the cache did not hold.
+  cairo_t* one = contextAt(1);
+  cairo_t* two = contextAt(2);
+  const double fresh1 = width(one), fresh2 = width(two);
+  cairo_destroy(one);
+  cairo_destroy(two);
+  ASSERT_NE(fresh1, fresh2) << "this text measures alike at both scales and proves nothing";
+
+  cairo_t* cr = contextAt(1);
+  EXPECT_EQ(width(cr), fresh1);
+  cairo_identity_matrix(cr);
+  cairo_scale(cr, 2, 2);
+  EXPECT_EQ(width(cr), fresh2) << "rescaled to 2";
+  cairo_identity_matrix(cr);
+  EXPECT_EQ(width(cr), fresh1) << "back to 1";
+  // The overlay's way: one context per frame.
+  for (double scale : {2.0, 1.0, 2.0}) {
+    cairo_destroy(cr);
+    cr = contextAt(scale);
+    EXPECT_EQ(width(cr), scale == 2 ? fresh2 : fresh1) << "a new frame's context at " << scale;
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+
 // Arabic letters join: four connected behs are far narrower than four isolated ones, which
 // only shaping gives. Hebrew runs right to left: the first letter is drawn at the right end.
 TEST(Text, RightToLeftScriptsAreShaped) {

@@ -1,7 +1,7 @@
 // The colours of the settings page: the HSL conversion (expected values worked out with exact
 // fractions by the textbook hue-sector method, halves rounded up), the picker's clamped
-// results, the grid rule for bright backgrounds, the preset rows, the picker card and the
-// preview miniature, seen in its pixels.
+// results, the preset rows, the picker card and the preview miniature, seen in its pixels
+// (its grid on bright backgrounds by the board's rule).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,23 +39,6 @@ TEST(Hsl, PickerResultNeverReachesBlackOrWhite) {
   } cases[] = {{210, 0.5, 0x2D80D2}, {0, 0, 0x150404}, {0, 1, 0xFBEAEA},
                {0, -3, 0x150404},    {0, 7, 0xFBEAEA}, {0, 0.05, 0x150404}};
   for (const Case& c : cases) EXPECT_EQ(ui::pages::pickerColor(c.hue, c.lightness), c.rgb) << c.lightness;
-}
-
-TEST(GridRule, HiddenOnlyAboveLuminance220) {
-  struct Case {
-    bool set;
-    uint32_t rgb;
-    bool shown;
-  } cases[] = {
-      {false, 0xFFFFFF, true},  // unset: the built-in dark background
-      {true, 0x0E1320, true},   {true, 0xDCDCDC, true},  // 220000 / 1000 = 220: shown
-      {true, 0x9CFBED, true},   // 299*156 + 587*251 + 114*237 = 220999: still 220
-      {true, 0xDDDDDD, false},  // 221
-      {true, 0xFFFFFF, false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ui::pages::gridShownOn(store::OptColor{c.set, c.rgb}), c.shown) << std::hex << c.rgb;
-  }
 }
 
 TEST(ColorPresets, FiveTablesOpenWithTheDefaultMarker) {
@@ -259,17 +242,26 @@ TEST_F(Preview, SetColoursFillBoxAndTray) {
   EXPECT_GE(rig.rgb(300, 356) & 0xFF, 0x80u);  // white border, half covered by the 1 px line
 }
 
+// The board's rule, fractions kept: 0xB2EEEF (220.174) hides the lines as it does on the board,
+// where the miniature's own integer form once still drew them.
 TEST_F(Preview, GridHiddenOnlyAboveLuminance220) {
   store::Settings& s = store::settings();
   s.gridColor = store::OptColor{true, 0x000000};  // drawn at 0.38: an unmistakable line
   s.hideConnectedBorder = true;
-  // The vertical grid line at x 316.7 darkens pixel 316 against its neighbour 300 in the same cell.
-  s.bgColor = store::OptColor{true, 0xDCDCDC};
-  show();
-  EXPECT_GT(wtest::colorDistance(rig.rgb(316, 320), rig.rgb(300, 320)), 40);
-  s.bgColor = store::OptColor{true, 0xDDDDDD};
-  show();
-  EXPECT_EQ(rig.rgb(316, 320), rig.rgb(300, 320));
+  struct Case {
+    uint32_t bg;
+    bool lines;
+  } cases[] = {{0xDCDCDC, true}, {0xB2EEEF, false}, {0x9CFBED, false}, {0xDDDDDD, false}};
+  for (const Case& c : cases) {
+    // The vertical grid line at x 316.7 darkens pixel 316 against its neighbour 300 in the same cell.
+    s.bgColor = store::OptColor{true, c.bg};
+    show();
+    if (c.lines) {
+      EXPECT_GT(wtest::colorDistance(rig.rgb(316, 320), rig.rgb(300, 320)), 40) << std::hex << c.bg;
+    } else {
+      EXPECT_EQ(rig.rgb(316, 320), rig.rgb(300, 320)) << std::hex << c.bg;
+    }
+  }
 }
 
 TEST_F(Preview, HideConnectedBorderRemovesTheWhiteOutlines) {

@@ -53,6 +53,12 @@ TEST_P(PagePictures, Settings) {
   page.scroll = 5000;
   rig.frame();
   shoot(rig, "settings_bottom");
+  // The preview on a light background just above the grid's luminance limit: no grid lines.
+  store::settings().bgColor = store::OptColor{true, 0xB2EEEF};
+  page.scroll -= 200;  // the whole preview in the smallest window too
+  rig.frame();
+  shoot(rig, "settings_bottom_light");
+  store::settings().bgColor = store::OptColor{};
   page.pickerTarget = 1;
   page.pickerHue = 140;
   page.pickerLightness = 0.35;

@@ -1,10 +1,13 @@
 // The playing screen's fixed geometry and small rules, checked against numbers worked out by
 // hand: the tray strips and their collapse handles in portrait and landscape windows, the
-// header height, the grid's luminance rule, the demo percentage and the play-time count.
+// header height, the grid's luminance rule (and the board drawn by it), the demo percentage
+// and the play-time count.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 
+#include "playing_support.h"
 #include "ui/screens/playing_screen.h"
 
 namespace {
@@ -78,7 +81,8 @@ TEST(PlayingGeometry, HandleRectanglesAndDirections) {
   }
 }
 
-// Luminance (299 R + 587 G + 114 B) / 1000; the grid hides above 220.
+// The one rule the board and the settings page's miniature share: luminance
+// (299 R + 587 G + 114 B) / 1000, fractions kept; the grid hides only above 220.
 TEST(PlayingGeometry, GridHiddenOnlyOnLightBackgrounds) {
   struct Case {
     bool set;
@@ -86,17 +90,59 @@ TEST(PlayingGeometry, GridHiddenOnlyOnLightBackgrounds) {
     bool visible;
   } cases[] = {
       {false, 0xFFFFFF, true},  // an unset colour never hides the grid
-      {true, 0x0E1320, true},   {true, 0xDCDCDC, true},   // 220: not above
+      {true, 0x0E1320, true},
+      {true, 0xDCDCDC, true},   // 220000 / 1000 = 220.000: not above
+      {true, 0x9BFAEC, true},   // 219999: 219.999
+      {true, 0x9EFBDF, false},  // 220001: 220.001
+      {true, 0xB2EEEF, false},  // 220174: 220.174
+      {true, 0x9CFBED, false},  // 220999: 220.999, still below 221
       {true, 0xDDDDDD, false},  // 221
       {true, 0xFFFF00, false},  // 225.93
       {true, 0x00FFFF, true},   // 178.76
       {true, 0xFFFFFF, false},
   };
   for (const Case& c : cases) {
-    store::OptColor bg;
-    bg.set = c.set;
-    bg.rgb = c.rgb;
-    EXPECT_EQ(gridVisible(bg), c.visible) << std::hex << c.rgb << " set " << c.set;
+    EXPECT_EQ(ui::gridShownOn(c.set, c.rgb), c.visible) << std::hex << c.rgb << " set " << c.set;
+  }
+}
+
+// The board draws by that rule: a grid of a contrasting colour (alpha 0.38) marks the column
+// of its first vertical line against the middle of the cell beside it, or leaves it alone.
+// 0xB2EEEF lies between 220 and 221, where a rule that drops the fraction still drew the lines.
+TEST(PlayingGeometry, BoardGridFollowsTheBackgroundRule) {
+  struct Case {
+    bool set;
+    uint32_t rgb;
+    uint32_t line;
+    bool lines;
+  } cases[] = {{false, 0, 0xFFFFFF, true},
+               {true, 0xDCDCDC, 0x000000, true},
+               {true, 0xB2EEEF, 0x000000, false},
+               {true, 0xDDDDDD, 0x000000, false}};
+  for (const Case& c : cases) {
+    ptest::Rig rig;
+    store::Settings& s = store::settings();
+    s.bgColor = store::OptColor{c.set, c.rgb};
+    s.gridColor = store::OptColor{true, c.line};
+    rig.open("level1", 5, 6);  // the pieces wait in the tray: the board is empty
+    rig.frame();
+    const core::Puzzle& pz = rig.puzzle();
+    const int y = static_cast<int>(rig.sy(pz.boardY + pz.cellH / 2));
+    const double lineX = rig.sx(pz.boardX + pz.cellW);
+    const auto at = [&](double x) {
+      SDL_Surface* px = rig.pixels();
+      const uint32_t v = static_cast<const uint32_t*>(px->pixels)[y * (px->pitch / 4) + static_cast<int>(x)];
+      return static_cast<int>((v >> 8) & 0xFF);  // green: the brightest channel of all four
+    };
+    // The 1 px line covers at least half of the pixel column under its centre.
+    const int onLine = at(std::floor(lineX));
+    const int inCell = at(rig.sx(pz.boardX + pz.cellW * 1.5));
+    if (c.lines) {
+      EXPECT_GT(std::abs(onLine - inCell), 40) << std::hex << c.rgb;
+    } else {
+      EXPECT_EQ(onLine, inCell) << std::hex << c.rgb;
+    }
+    rig.close();
   }
 }
 

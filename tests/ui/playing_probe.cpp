@@ -10,8 +10,11 @@
 //       ("solve ..." lines, newest first) as the store reads them from the saves file
 //   playing_probe settings KEY=VALUE...
 //       changes settings (difficulty, boardLayout, rotationMode, boardZoomMode, showSecondRow,
-//       language)
+//       language, bgColor as RRGGBB in hexadecimal or "none")
 //       and writes the settings file
+//   playing_probe window
+//       the stored window state, "window W H X Y MAXIMIZED FULLSCREEN" (flags 0 or 1), as the
+//       store reads it from the settings file
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,11 +89,22 @@ int settings(int argc, char** argv) {
       s.language = value;
     } else if (key == "showSecondRow") {
       s.showSecondRow = value == "1";
+    } else if (key == "bgColor") {
+      s.bgColor = value == "none" ? store::OptColor{}
+                                  : store::OptColor{true, static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 16))};
     } else {
       return 2;
     }
   }
   store::saveSettings();
+  return 0;
+}
+
+int window() {
+  store::init();
+  const store::Settings& s = store::settings();
+  std::printf("window %d %d %d %d %d %d\n", s.windowW, s.windowH, s.windowX, s.windowY, s.maximized ? 1 : 0,
+              s.fullscreen ? 1 : 0);
   return 0;
 }
 
@@ -102,5 +116,6 @@ int main(int argc, char** argv) {
   if (cmd == "layout") return layout(argc, argv);
   if (cmd == "saves") return saves();
   if (cmd == "settings") return settings(argc, argv);
+  if (cmd == "window") return window();
   return 2;
 }

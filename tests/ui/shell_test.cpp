@@ -253,6 +253,37 @@ TEST(WindowPlacement, FromStoredStateAndBounds) {
   }
 }
 
+// The window's minimum size is 800 x 560; "--size" takes anything from 640 x 480.
+TEST(WindowPlacement, GivenSizeIsCutToTheDisplay) {
+  const SDL_Rect screen{0, 0, 1920, 1050};
+  const struct {
+    const char* what;
+    int w, h;
+    SDL_Rect bounds;
+    int wantW, wantH;
+    bool cut;
+  } cases[] = {
+      {"fits", 1024, 768, screen, 1024, 768, false},
+      {"exactly the bounds", 1920, 1050, screen, 1920, 1050, false},
+      {"one pixel too wide", 1921, 1050, screen, 1920, 1050, true},
+      {"one pixel too high", 1920, 1051, screen, 1920, 1050, true},
+      {"far too large", 16000, 12000, screen, 1920, 1050, true},
+      {"beyond the renderer's limit", 20000, 20000, screen, 1920, 1050, true},
+      {"only the wide side", 3000, 700, screen, 1920, 700, true},
+      {"below the minimum stays", 640, 480, screen, 640, 480, false},
+      {"a display below the minimum: the minimum", 1600, 1200, SDL_Rect{0, 0, 640, 480}, 800, 560, true},
+      {"small on a small display", 700, 500, SDL_Rect{0, 0, 640, 480}, 700, 500, false},
+      {"a second display's offset plays no part", 1600, 1000, SDL_Rect{1920, 24, 1280, 1000}, 1280, 1000, true},
+      {"unknown bounds", 16000, 12000, SDL_Rect{0, 0, 0, 0}, 16000, 12000, false},
+  };
+  for (const auto& c : cases) {
+    int w = c.w, h = c.h;
+    EXPECT_EQ(ui::fitDisplay(&w, &h, c.bounds, 800, 560), c.cut) << c.what;
+    EXPECT_EQ(w, c.wantW) << c.what;
+    EXPECT_EQ(h, c.wantH) << c.what;
+  }
+}
+
 SDL_WindowEvent windowEvent(Uint8 ev, int a = 0, int b = 0) {
   SDL_WindowEvent e{};
   e.type = SDL_WINDOWEVENT;
@@ -286,6 +317,44 @@ TEST(WindowTracking, OnlyThePlainWindowIsStored) {
   EXPECT_FALSE(g.maximized);
   EXPECT_FALSE(ui::trackWindowEvent(windowEvent(SDL_WINDOWEVENT_EXPOSED), 0, g));
   EXPECT_FALSE(ui::trackWindowEvent(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 5, 5), 0, g));
+}
+
+// Under a window manager the frame's corner lands where the client area was asked for; the
+// window is moved once, when it is plain and its frame is known, so that the client area lies
+// at the stored position.
+TEST(WindowPlacement, AStartAtAStoredPositionSettlesOnceTheFrameIsKnown) {
+  EXPECT_FALSE(ui::startPlacement(SDL_Rect{C, C, 1280, 800}).pending);  // centred: nothing to keep
+  EXPECT_FALSE(ui::startPlacement(SDL_Rect{100, C, 1280, 800}).pending);
+  const struct {
+    const char* what;
+    bool plain;
+    int x, y, left, top;
+    bool move, stillPending;
+  } looks[] = {
+      // in order, one placement asked for at (150, 120)
+      {"fullscreen or maximised: not yet", false, 0, 0, 4, 27, false, true},
+      {"no frame known yet", true, 150, 120, 0, 0, false, true},
+      {"framed one frame off: moved", true, 154, 147, 4, 27, true, false},
+      {"settled: never again", true, 154, 147, 4, 27, false, false},
+  };
+  ui::StartPlacement p = ui::startPlacement(SDL_Rect{150, 120, 1280, 800});
+  EXPECT_TRUE(p.pending);
+  for (const auto& l : looks) {
+    SDL_Point to{-1, -1};
+    EXPECT_EQ(ui::settlePlacement(p, l.plain, l.x, l.y, l.left, l.top, &to), l.move) << l.what;
+    if (l.move) {
+      EXPECT_EQ(to.x, 150) << l.what;
+      EXPECT_EQ(to.y, 120) << l.what;
+    }
+    EXPECT_EQ(p.pending, l.stillPending) << l.what;
+  }
+  // A window manager that put the client area there itself, or a frame with a title bar only.
+  p = ui::startPlacement(SDL_Rect{150, 120, 1280, 800});
+  SDL_Point to;
+  EXPECT_FALSE(ui::settlePlacement(p, true, 150, 120, 4, 27, &to));
+  EXPECT_FALSE(p.pending);
+  p = ui::startPlacement(SDL_Rect{150, 120, 1280, 800});
+  EXPECT_TRUE(ui::settlePlacement(p, true, 150, 144, 0, 24, &to));
 }
 
 // ---- Pacing ------------------------------------------------------------------------------------

@@ -44,9 +44,6 @@ std::string percentLabel(double value);
 uint32_t hslToRgb(double hue, double saturation, double lightness);
 // What the picker yields: saturation 0.65, lightness clamped to 0.05..0.95.
 uint32_t pickerColor(double hue, double lightness);
-// Grid lines are shown unless a background colour is set whose integer luminance
-// (299 R + 587 G + 114 B) / 1000 exceeds 220.
-bool gridShownOn(const store::OptColor& bgColor);
 
 // The five colour slots in page order (0 bgColor ... 4 gridColor).
 constexpr int kColorSlots = 5;

@@ -23,12 +23,6 @@ bool isPortrait(double w, double h) { return h > w; }
 
 uint32_t backgroundColor(const store::Settings& s) { return s.bgColor.set ? s.bgColor.rgb : kDarkest; }
 
-bool gridVisible(const store::OptColor& bgColor) {
-  if (!bgColor.set) return true;
-  const double r = (bgColor.rgb >> 16) & 0xFF, g = (bgColor.rgb >> 8) & 0xFF, b = bgColor.rgb & 0xFF;
-  return (299 * r + 587 * g + 114 * b) / 1000 <= 220;
-}
-
 PlayingScreen::PlayingScreen(const std::string& id, int rows, int cols)
     : puzzle(id, rows, cols), imageId(id) {}
 

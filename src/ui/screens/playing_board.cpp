@@ -10,6 +10,7 @@
 #include "ui/draw.h"
 #include "ui/gpu.h"
 #include "ui/cutouts.h"
+#include "ui/palette.h"
 #include "ui/screens/playing_screen.h"
 #include "ui/widgets.h"
 
@@ -42,7 +43,7 @@ BoardColors boardColors(const store::Settings& s) {
   c.accent = s.boardColor.set ? s.boardColor.rgb : kAccent;
   c.grid = s.gridColor.set ? s.gridColor.rgb : c.accent;
   c.gridAlpha = s.gridColor.set ? 0.38 : 0.09;
-  c.drawGrid = gridVisible(s.bgColor);
+  c.drawGrid = gridShownOn(s.bgColor.set, s.bgColor.rgb);
   return c;
 }
 

@@ -67,8 +67,6 @@ int64_t playTimeStep(double seconds, double* carryMs);
 // "MERVATIL_DEMO" read as a whole percentage: unreadable or absent gives 0, above 99 gives 100.
 int demoPercent(const char* value);
 
-// The grid is shown unless a background colour lighter than luminance 220 is set.
-bool gridVisible(const store::OptColor& bgColor);
 // The window's background colour: the setting, else the frame loop's default.
 uint32_t backgroundColor(const store::Settings& s);
 

@@ -57,12 +57,6 @@ uint32_t pickerColor(double hue, double lightness) {
   return hslToRgb(hue, kPickerSaturation, std::clamp(lightness, kPickerMinL, kPickerMaxL));
 }
 
-bool gridShownOn(const store::OptColor& bgColor) {
-  if (!bgColor.set) return true;
-  const uint32_t r = (bgColor.rgb >> 16) & 0xFF, g = (bgColor.rgb >> 8) & 0xFF, b = bgColor.rgb & 0xFF;
-  return 299 * r + 587 * g + 114 * b <= 220999;  // integer luminance at most 220
-}
-
 store::OptColor& colorSlot(store::Settings& s, int slot) {
   switch (slot) {
     case 1: return s.boardColor;
@@ -135,7 +129,7 @@ void SettingsScreen::drawPreview(Ctx& ctx, const store::Settings& s, double colX
   fillRoundedRect(cr, board, 6, accent, 0.04);
   strokeRoundedRect(cr, board, 6, 1, accent, 0.35);
 
-  if (gridShownOn(s.bgColor)) {
+  if (gridShownOn(s.bgColor.set, s.bgColor.rgb)) {  // the board's own rule
     const uint32_t line = orDefault(s.gridColor, accent);
     const double alpha = s.gridColor.set ? 0.38 : 0.09;
     for (int k = 1; k <= 2; ++k) {
