@@ -249,6 +249,89 @@ TEST_F(BoardInput, APressTakesThePieceDrawnOnTop) {
   }
 }
 
+// The fault this guards: a press took the upper piece wherever its box lay, so its transparent
+// corner took the press from the piece drawn there. For each turn of the upper piece: at its
+// box corner the lower piece shows and is taken; on its tab (wherever the turn put it) the
+// upper piece shows and is taken.
+TEST_F(BoardInput, APressTakesThePieceDrawnUnderThePointerInEveryTurn) {
+  PlayingScreen& s = start();
+  core::Puzzle& pz = rig.puzzle();
+  const double bw = boxW(pz), bh = boxH(pz);
+  // Every piece is parked in the bottom right corner of the loose area unless in use.
+  auto park = [&](core::Piece& q) { q.x = pz.looseMaxX, q.y = pz.looseMaxY; };
+  for (core::Piece& q : pz.pieces) park(q);
+  // The upper piece in the middle of the largest free zone, over the plain window background.
+  ASSERT_FALSE(pz.zones.empty());
+  const core::Zone* zone = &pz.zones[0];
+  for (const core::Zone& z : pz.zones)
+    if (z.w * z.h > zone->w * zone->h) zone = &z;
+  const double upperX = zone->x + zone->w / 2 - bw / 2, upperY = zone->y + zone->h / 2 - bh / 2;
+  // The colour drawn at a board point with the pieces where they are now.
+  auto colourAt = [&](double bx, double by) {
+    rig.frame();
+    return pixel(rig.pixels(), static_cast<int>(rig.sx(bx)), static_cast<int>(rig.sy(by)));
+  };
+  const uint32_t background = colourAt(upperX + bw / 2, upperY + bh / 2);
+  // A piece alone at the upper piece's place, unturned: the colour at a point of its box.
+  auto aloneAt = [&](core::Piece& q, double lx, double ly) {
+    q.x = upperX, q.y = upperY;
+    const uint32_t c = colourAt(upperX + lx, upperY + ly);
+    park(q);
+    return c;
+  };
+  // The upper piece: a tab on top and none at the bottom (so that a quarter turn the wrong way
+  // would miss it), its tab plainly visible; the lower one: plainly visible at its centre.
+  const double tabX = pz.pad + pz.cellW / 2, tabY = pz.pad * 0.4;
+  core::Piece* upper = nullptr;
+  core::Piece* lower = nullptr;
+  for (core::Piece& q : pz.pieces) {
+    if (!upper && q.edges.top == 1 && q.edges.bottom != 1 && distance(aloneAt(q, tabX, tabY), background) > 40)
+      upper = &q;
+    else if (!lower && distance(aloneAt(q, bw / 2, bh / 2), background) > 40)
+      lower = &q;
+  }
+  ASSERT_NE(upper, nullptr);
+  ASSERT_NE(lower, nullptr);
+  // The board point where a point (lx, ly) of the upper piece's unturned box is drawn when the
+  // piece is turned clockwise by r about its box centre (y downwards).
+  auto at = [&](double lx, double ly, int r, double* x, double* y) {
+    const double ux = lx - bw / 2, uy = ly - bh / 2;
+    double tx = ux, ty = uy;
+    if (r == 90) tx = -uy, ty = ux;
+    if (r == 180) tx = -ux, ty = -uy;
+    if (r == 270) tx = uy, ty = -ux;
+    *x = upperX + bw / 2 + tx;
+    *y = upperY + bh / 2 + ty;
+  };
+  for (int r : {0, 90, 180, 270}) {
+    double cx = 0, cy = 0, tx = 0, ty = 0;
+    at(pz.pad / 2, pz.pad / 2, r, &cx, &cy);  // the box corner, beside the outline
+    at(tabX, tabY, r, &tx, &ty);              // inside the tab on the top side
+    upper->rotation = r;
+    upper->x = upperX, upper->y = upperY;
+    ASSERT_LE(distance(colourAt(cx, cy), background), 2) << r << ": the box corner is transparent";
+    const uint32_t upperOnTab = colourAt(tx, ty);
+    ASSERT_GT(distance(upperOnTab, background), 20) << r << ": the tab shows";
+    // The lower piece, unturned and centred on the corner point, beneath the upper one.
+    park(*upper);
+    lower->x = cx - bw / 2, lower->y = cy - bh / 2;
+    const uint32_t lowerAtCorner = colourAt(cx, cy);
+    upper->x = upperX, upper->y = upperY;
+    pz.bringToFront(*lower);
+    pz.bringToFront(*upper);
+
+    EXPECT_LE(distance(colourAt(cx, cy), lowerAtCorner), 2) << r;
+    EXPECT_LE(distance(colourAt(tx, ty), upperOnTab), 2) << r;
+    rig.press(rig.sx(cx), rig.sy(cy));
+    EXPECT_EQ(s.held, lower) << "turn " << r << ", box corner";
+    rig.release();
+    rig.press(rig.sx(tx), rig.sy(ty));
+    EXPECT_EQ(s.held, upper) << "turn " << r << ", tab";
+    rig.release();
+    park(*lower);
+  }
+}
+
 TEST_F(BoardInput, ZoomKeysStepClampAndRecentre) {
   PlayingScreen& s = start();
   const core::Puzzle& pz = rig.puzzle();
