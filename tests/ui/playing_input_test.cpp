@@ -95,6 +95,43 @@ TEST_F(BoardInput, DropAtHalfTheCellSideDoesNotSnap) {
   EXPECT_TRUE(s.dirty || store::currentPuzzle().valid);  // a move: saved or about to be
 }
 
+// The fault this guards: the release frame dropped the piece where the frame before had left
+// it, so a release that came with the last motion landed a motion step short and missed the
+// snap it was aimed at.
+TEST_F(BoardInput, AReleaseWithTheLastMotionDropsWhereThePointerLetGo) {
+  PlayingScreen& s = start();
+  core::Piece* p = rig.topmostLoosePiece();
+  ASSERT_NE(p, nullptr);
+  core::Puzzle& pz = rig.puzzle();
+  double tx = 0, ty = 0;
+  pz.targetOf(*p, &tx, &ty);
+  const double step = 2 * pz.snapThreshold();  // the last motion: twice the snap distance
+  rig.press(rig.centreX(*p), rig.centreY(*p));
+  rig.dragTo(rig.sx(tx + boxW(pz) / 2 - step), rig.sy(ty + boxH(pz) / 2));
+  ASSERT_TRUE(s.dragging);
+  // One frame: the pointer reaches the cell and the button comes up.
+  rig.in().mouseX = rig.sx(tx + boxW(pz) / 2);
+  rig.release();
+  EXPECT_TRUE(p->placed);
+  EXPECT_EQ(sounds(audio::Snap), 1);
+  // Off the cell the same: the piece lies where the pointer let go (on the board, a cell away
+  // from its own, so that it neither snaps nor is pushed back into the loose bounds).
+  core::Piece* q = rig.topmostLoosePiece();
+  ASSERT_NE(q, nullptr);
+  pz.targetOf(*q, &tx, &ty);
+  const double midX = pz.boardX + pz.boardW / 2, midY = pz.boardY + pz.boardH / 2;
+  const double aimX = midX + (tx < midX ? pz.cellW : -pz.cellW) - boxW(pz) / 2, aimY = midY - boxH(pz) / 2;
+  rig.press(rig.centreX(*q), rig.centreY(*q));
+  const double gx = rig.in().mouseX - rig.sx(q->x), gy = rig.in().mouseY - rig.sy(q->y);
+  rig.dragTo(rig.sx(aimX) + gx, rig.sy(aimY) + gy, 4);
+  rig.in().mouseX += 25;
+  rig.in().mouseY -= 15;
+  rig.release();
+  EXPECT_NEAR(rig.sx(q->x), rig.in().mouseX - gx, 1e-9);
+  EXPECT_NEAR(rig.sy(q->y), rig.in().mouseY - gy, 1e-9);
+  EXPECT_EQ(sounds(audio::Drop), 1);
+}
+
 TEST_F(BoardInput, ThePressOnlyBecomesADragPastFourScreenPixels) {
   struct Case {
     double zoom;

@@ -178,6 +178,9 @@ void PlayingScreen::handleInput(Ctx& ctx, store::Settings& s) {
     return;
   }
   if (dragging) {
+    // The release may come with the last motion: the piece goes where the pointer let go.
+    p.x = bx - grabX;
+    p.y = by - grabY;
     audio::play(puzzle.drop(p, s.boardLayout) ? audio::Sfx::Snap : audio::Sfx::Drop);
     dirty = true;
     // The release ends the drag; it is no click for whatever button lies under the drop.
