@@ -49,8 +49,8 @@ struct Input {
   bool middleDown = false;        // middle button held
   double wheel = 0;               // sum of this frame's vertical wheel steps
   double dx = 0, dy = 0;          // pointer movement since the previous frame
-  std::vector<int> keys;          // SDL key codes of this frame's presses, repeats included;
-                                  // F11 and Ctrl+Q never appear
+  std::vector<int> keys;          // SDL key codes of this frame's presses, repeats included
+                                  // (not Escape's); F11 and Ctrl+Q never appear
   bool ctrl = false;              // a Ctrl key held
   bool shift = false;             // a Shift key held
   bool spaceHeld = false;         // the Space key held (polled, so also in frames without a key event)
