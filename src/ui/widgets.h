@@ -36,7 +36,9 @@ bool letterButton(Ctx& ctx, const Rect& r, const std::string& label, bool disabl
 // Plain button of the settings and about pages; a label may hold one line break.
 bool plainButton(Ctx& ctx, const Rect& r, const std::string& label, bool selected);
 // Horizontal slider: the value under the held pointer (0..1) while it is dragged, else value
-// unchanged (not clamped). Silent.
+// unchanged (not clamped). Silent. The slider that takes the press keeps the pointer until the
+// release (Ctx::heldSlider): it follows the pointer wherever it goes, no other slider moves,
+// the press starts no scroll drag, and the release is no click for what is drawn after it.
 double slider(Ctx& ctx, const Rect& r, double value);
 // A label with a switch at its right end; the whole row is the click target. Returns the new state.
 bool toggleRow(Ctx& ctx, const Rect& r, const std::string& label, bool on);
