@@ -457,6 +457,135 @@ TEST_F(BoardInput, SpaceHeldPansWithoutKeyEvents) {
   EXPECT_EQ(sounds(audio::Pickup), 0);
 }
 
+// A drag on empty board pans the zoomed board; after the release it coasts on, slowing by
+// exp(-6 dt) a frame, and stops once its speed falls under 20 px/s. Six frames of 10 px at
+// 60 Hz leave velX = 0.7 velX + 0.3 * 600 = 529.4106 px/s; each row is a frame after the last
+// drag frame, with the pan moved since then and the speed, from those rules evaluated by hand
+// (velX / 60 added, then velX * exp(-0.1), 0 below 20).
+TEST_F(BoardInput, PanCoastsAfterAReleasedDragAndStops) {
+  PlayingScreen& s = start();
+  rig.key(ui::playing::kKeyPlus);
+  rig.key(ui::playing::kKeyPlus);  // 1.5, the board's middle at the window's middle
+  ASSERT_EQ(rig.puzzle().hitTest((640 - s.panX) / s.zoom, (400 - s.panY) / s.zoom), nullptr);
+  rig.move(640, 400);
+  rig.press(640, 400);
+  EXPECT_TRUE(s.panning);
+  rig.dragTo(700, 400, 6);
+  EXPECT_NEAR(s.velX, 529.4106, 1e-9);
+  const double pan0 = s.panX, panY0 = s.panY;
+  rig.release();
+  struct Row {
+    int frame;
+    double moved, speed;
+  } rows[] = {{1, 8.823510, 479.030520}, {2, 16.807352, 433.444739}, {6, 41.834353, 290.546698},
+              {15, 72.031661, 118.127472}, {30, 88.104096, 26.357802}, {32, 88.940885, 21.579943},
+              {33, 89.300551, 0},          {34, 89.300551, 0},         {60, 89.300551, 0}};
+  int frame = 1;
+  for (const Row& r : rows) {
+    while (frame < r.frame) {
+      rig.frame();
+      ++frame;
+    }
+    EXPECT_NEAR(s.panX - pan0, r.moved, 1e-5) << "frame " << r.frame;
+    EXPECT_NEAR(s.velX, r.speed, 1e-5) << "frame " << r.frame;
+    EXPECT_EQ(s.panY, panY0) << "frame " << r.frame;
+  }
+  EXPECT_FALSE(s.panning);
+}
+
+// Coasting into the pan clamp stops that axis at the limit at once (80 px of the board stay
+// in the window: panX at most 1280 - 80 - boardX * zoom). Released 30 px short of it, the
+// coast of the rows above passes it in its fourth frame (24.031 after the third, 30.568 after
+// the fourth).
+TEST_F(BoardInput, PanCoastStopsAtTheClamp) {
+  PlayingScreen& s = start();
+  const core::Puzzle& pz = rig.puzzle();
+  rig.key(ui::playing::kKeyPlus);
+  rig.key(ui::playing::kKeyPlus);
+  const double limit = 1280 - 80 - pz.boardX * 1.5;
+  s.panX = limit - 90;
+  rig.frame();
+  ASSERT_DOUBLE_EQ(s.panX, limit - 90);
+  const double x = pz.boardX * 1.5 + s.panX + 40;  // 40 px into the board's left column
+  ASSERT_EQ(rig.puzzle().hitTest((x - s.panX) / s.zoom, (400 - s.panY) / s.zoom), nullptr);
+  rig.move(x, 400);
+  rig.press(x, 400);
+  rig.dragTo(x + 60, 400, 6);
+  rig.release();
+  EXPECT_NEAR(s.panX, limit - 30 + 8.823510, 1e-5);
+  rig.frames(2);
+  EXPECT_NEAR(s.panX, limit - 30 + 24.031431, 1e-5);
+  EXPECT_GT(s.velX, 20);
+  rig.frame();
+  EXPECT_DOUBLE_EQ(s.panX, limit);
+  EXPECT_EQ(s.velX, 0);
+  rig.frames(10);
+  EXPECT_DOUBLE_EQ(s.panX, limit);
+}
+
+// The middle button pans the zoomed board while held, over pieces too, picks nothing, and the
+// pan coasts on after it; at zoom 1 it does nothing. Five frames of (7, -3) px at 60 Hz leave
+// velX = 349.4106 and velY = -149.7474 px/s, a sixtieth of which the first frame after adds.
+TEST_F(BoardInput, TheMiddleButtonPansTheZoomedBoard) {
+  for (int plusKeys : {0, 2}) {
+    SCOPED_TRACE(plusKeys);
+    PlayingScreen& s = start();
+    core::Piece& p = pieceInTheMiddle();
+    for (int i = 0; i < plusKeys; ++i) rig.key(ui::playing::kKeyPlus);
+    const bool zoomed = plusKeys > 0;
+    const double x0 = p.x, y0 = p.y, pan0 = s.panX, panY0 = s.panY;
+    rig.move(rig.centreX(p), rig.centreY(p));
+    rig.in().middleDown = true;
+    for (int i = 0; i < 5; ++i) rig.move(rig.in().mouseX + 7, rig.in().mouseY - 3);
+    EXPECT_NEAR(s.panX - pan0, zoomed ? 35 : 0, 1e-9);
+    EXPECT_NEAR(s.panY - panY0, zoomed ? -15 : 0, 1e-9);
+    // A left press meanwhile picks no piece.
+    rig.press(rig.in().mouseX, rig.in().mouseY);
+    EXPECT_EQ(s.held, nullptr);
+    EXPECT_FALSE(s.panning);
+    rig.in().mouseDown = false;
+    rig.in().middleDown = false;
+    rig.frame();  // the press stopped the coast
+    EXPECT_NEAR(s.panX - pan0, zoomed ? 35 : 0, 1e-9);
+    for (int i = 0; i < 5; ++i) rig.move(rig.in().mouseX, rig.in().mouseY);
+    rig.in().middleDown = true;
+    for (int i = 0; i < 5; ++i) rig.move(rig.in().mouseX + 7, rig.in().mouseY - 3);
+    rig.in().middleDown = false;
+    const double panX1 = s.panX, panY1 = s.panY;
+    rig.frame();
+    EXPECT_NEAR(s.panX - panX1, zoomed ? 349.4106 / 60 : 0, 1e-9);
+    EXPECT_NEAR(s.panY - panY1, zoomed ? -149.7474 / 60 : 0, 1e-9);
+    EXPECT_EQ(p.x, x0);
+    EXPECT_EQ(p.y, y0);
+    EXPECT_EQ(sounds(audio::Pickup), 0);
+    rig.close();
+  }
+}
+
+// A double click on a piece neither zooms in nor out (on empty board it does; see below).
+TEST_F(BoardInput, ADoubleClickOnAPieceDoesNotZoom) {
+  for (int plusKeys : {0, 4}) {
+    SCOPED_TRACE(plusKeys);
+    PlayingScreen& s = start();
+    core::Piece& p = pieceInTheMiddle();
+    for (int i = 0; i < plusKeys; ++i) rig.key(ui::playing::kKeyPlus);
+    const double zoom = s.zoom, panX = s.panX, panY = s.panY, x = p.x, y = p.y;
+    ASSERT_EQ(zoom, 1 + 0.25 * plusKeys);
+    rig.move(rig.centreX(p), rig.centreY(p));
+    rig.press(rig.in().mouseX, rig.in().mouseY);
+    rig.release();
+    rig.press(rig.in().mouseX, rig.in().mouseY);
+    rig.in().doubleClicked = true;  // the second release within 0.3 s
+    rig.release();
+    EXPECT_EQ(s.zoom, zoom);
+    EXPECT_EQ(s.panX, panX);
+    EXPECT_EQ(s.panY, panY);
+    EXPECT_EQ(p.x, x);
+    EXPECT_EQ(p.y, y);
+    rig.close();
+  }
+}
+
 TEST_F(BoardInput, PanIsClampedAndZeroAtZoomOne) {
   PlayingScreen& s = start();
   const core::Puzzle& pz = rig.puzzle();
