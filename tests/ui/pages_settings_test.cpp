@@ -135,6 +135,9 @@ TEST_F(SettingsPage, ASliderKeepsThePointerItTookUntilTheRelease) {
     EXPECT_NEAR(store::settings().musicVolume, 0.35 + 0.03 * i, 1e-9) << "frame " << i;
   }
   EXPECT_DOUBLE_EQ(page.scroll, 600);
+  // Nor does the wheel scroll the page meanwhile.
+  rig.wheel(-2);
+  EXPECT_DOUBLE_EQ(page.scroll, 600);
   // Far above its row, then over the effects slider: the music slider still follows alone.
   rig.dragTo(kColX + 0.5 * w, y - 80);
   EXPECT_NEAR(store::settings().musicVolume, 0.5, 1e-9);
