@@ -83,7 +83,8 @@ class InertScope {
 
 // Updates *scroll for this frame from wheel, drag and fling, clamped to 0..max(contentH - area.h, 0).
 // Call before the area's content is drawn, once per frame, for at most one area per frame: all
-// areas share the one gesture kept in ctx. Does not scroll while the page is inert.
+// areas share the one gesture kept in ctx. Does not scroll while the page is inert, nor while a
+// slider holds the pointer.
 void applyScroll(Ctx& ctx, const Rect& area, double contentH, double* scroll);
 // The thin scroll bar thumb at the area's right edge; nothing when the content fits. No input.
 void scrollbar(Ctx& ctx, const Rect& area, double contentH, double scroll);
