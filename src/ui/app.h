@@ -44,6 +44,8 @@ struct Input {
   bool mouseDown = false;         // left button held
   bool pressed = false;           // a left-button press arrived this frame
   bool clicked = false;           // a left-button release arrived this frame: the click
+  double releaseX = 0, releaseY = 0;  // where that release happened (the pointer may have moved
+                                      // on before the frame polled it); only with clicked
   bool doubleClicked = false;     // that release came < 0.3 s after the previous one
   bool rightClicked = false;      // a right-button press arrived this frame
   bool middleDown = false;        // middle button held

@@ -30,6 +30,8 @@ EventAction handleEvent(const SDL_Event& ev, double now, EventState& st, Input& 
     case SDL_MOUSEBUTTONUP:
       if (ev.button.button == SDL_BUTTON_LEFT) {
         in.clicked = true;
+        in.releaseX = ev.button.x;
+        in.releaseY = ev.button.y;
         if (now - st.lastReleaseTime < 0.3) in.doubleClicked = true;
         st.lastReleaseTime = now;
       }

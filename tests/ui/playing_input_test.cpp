@@ -97,7 +97,8 @@ TEST_F(BoardInput, DropAtHalfTheCellSideDoesNotSnap) {
 
 // The fault this guards: the release frame dropped the piece where the frame before had left
 // it, so a release that came with the last motion landed a motion step short and missed the
-// snap it was aimed at.
+// snap it was aimed at. The piece goes where the button came up, also when the pointer moved
+// on within the same frame.
 TEST_F(BoardInput, AReleaseWithTheLastMotionDropsWhereThePointerLetGo) {
   PlayingScreen& s = start();
   core::Piece* p = rig.topmostLoosePiece();
@@ -130,6 +131,21 @@ TEST_F(BoardInput, AReleaseWithTheLastMotionDropsWhereThePointerLetGo) {
   EXPECT_NEAR(rig.sx(q->x), rig.in().mouseX - gx, 1e-9);
   EXPECT_NEAR(rig.sy(q->y), rig.in().mouseY - gy, 1e-9);
   EXPECT_EQ(sounds(audio::Drop), 1);
+  // Released over its cell, the pointer already on its way elsewhere when the frame polls it:
+  // the piece snaps.
+  core::Piece* r = rig.topmostLoosePiece();
+  ASSERT_NE(r, nullptr);
+  pz.targetOf(*r, &tx, &ty);
+  rig.press(rig.centreX(*r), rig.centreY(*r));
+  rig.dragTo(rig.sx(tx + boxW(pz) / 2), rig.sy(ty + boxH(pz) / 2), 4);
+  rig.in().mouseDown = false;
+  rig.in().clicked = true;
+  rig.in().releaseX = rig.in().mouseX;
+  rig.in().releaseY = rig.in().mouseY;
+  rig.in().mouseX += 3 * pz.cellW;
+  rig.frame();
+  EXPECT_TRUE(r->placed);
+  EXPECT_EQ(sounds(audio::Snap), 2);
 }
 
 TEST_F(BoardInput, ThePressOnlyBecomesADragPastFourScreenPixels) {

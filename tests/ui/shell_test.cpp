@@ -186,6 +186,24 @@ TEST(Events, EscapeReachesTheScreensOncePerPress) {
   EXPECT_EQ(in.keys, want);
 }
 
+// Where the left button came up is kept with the click: the pointer polled after the events may
+// have moved on since.
+TEST(Events, ALeftReleaseKeepsWhereItHappened) {
+  ui::EventState st;
+  ui::Input in;
+  SDL_Event up = button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+  up.button.x = 312;
+  up.button.y = 207;
+  SDL_Event right = button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+  right.button.x = 5;
+  right.button.y = 6;
+  ui::handleEvent(up, 0, st, in);
+  ui::handleEvent(right, 0, st, in);  // not the left button: changes nothing
+  EXPECT_TRUE(in.clicked);
+  EXPECT_EQ(in.releaseX, 312);
+  EXPECT_EQ(in.releaseY, 207);
+}
+
 TEST(Events, DoubleClickWithinThreeTenthsOfASecond) {
   ui::EventState st;
   const SDL_Event up = button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
