@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
   ui::registerBundledFonts();
 
   // The loop.
-  ui::Ctx ctx;  // one for the run; its scroll members start cleared and are never reset
+  ui::Ctx ctx;  // one for the run; the screen stack ends its gestures with every new screen
   ui::Overlay overlay;
   ui::EventState events;
   double lastFrameTime = nowSeconds();

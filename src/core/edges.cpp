@@ -99,4 +99,71 @@ PiecePath piecePath(double w, double h, double pad, const PieceEdges& e) {
   return p;
 }
 
+namespace {
+
+// One edge of the outline against the ray from (px, py) towards +x: flips inside when it
+// crosses. The half-open test on y counts a vertex shared by two edges once.
+void crossRay(double ax, double ay, double bx, double by, double px, double py, bool& inside) {
+  if ((ay > py) == (by > py)) return;
+  const double x = ax + (py - ay) * (bx - ax) / (by - ay);
+  if (x > px) inside = !inside;
+}
+
+double cubic(double a, double b, double c, double d, double t) {
+  const double u = 1 - t;
+  return u * u * u * a + 3 * u * u * t * b + 3 * u * t * t * c + t * t * t * d;
+}
+
+}  // namespace
+
+bool pathContains(const PiecePath& path, double px, double py) {
+  bool inside = false;
+  double cx = 0, cy = 0, startX = 0, startY = 0;
+  bool open = false;
+  for (int i = 0; i < path.count; ++i) {
+    const PathStep& s = path.steps[i];
+    switch (s.kind) {
+      case PathStep::Move:
+        if (open) crossRay(cx, cy, startX, startY, px, py, inside);
+        cx = startX = s.x1;
+        cy = startY = s.y1;
+        open = true;
+        break;
+      case PathStep::Line:
+        crossRay(cx, cy, s.x1, s.y1, px, py, inside);
+        cx = s.x1;
+        cy = s.y1;
+        break;
+      case PathStep::Curve: {
+        // The curve lies within the hull of its four points: when all of them lie on one side
+        // of the ray's line, or left of the point, no chord can cross and none is made.
+        const bool above = cy > py && s.y1 > py && s.y2 > py && s.y3 > py;
+        const bool below = cy <= py && s.y1 <= py && s.y2 <= py && s.y3 <= py;
+        const bool left = cx <= px && s.x1 <= px && s.x2 <= px && s.x3 <= px;
+        if (!above && !below && !left) {
+          double ax = cx, ay = cy;
+          for (int k = 1; k <= kPathChords; ++k) {
+            const double t = static_cast<double>(k) / kPathChords;
+            const double bx = cubic(cx, s.x1, s.x2, s.x3, t), by = cubic(cy, s.y1, s.y2, s.y3, t);
+            crossRay(ax, ay, bx, by, px, py, inside);
+            ax = bx;
+            ay = by;
+          }
+        }
+        cx = s.x3;
+        cy = s.y3;
+        break;
+      }
+      case PathStep::Close:
+        crossRay(cx, cy, startX, startY, px, py, inside);
+        cx = startX;
+        cy = startY;
+        open = false;
+        break;
+    }
+  }
+  if (open) crossRay(cx, cy, startX, startY, px, py, inside);  // a fill closes an open path too
+  return inside;
+}
+
 }  // namespace core

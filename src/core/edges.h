@@ -57,6 +57,13 @@ struct PiecePath {
 // (pad, pad); tabs reach 0.9 * pad beyond the cell, so it stays inside (0, 0)-(w + 2pad, h + 2pad).
 PiecePath piecePath(double w, double h, double pad, const PieceEdges& e);
 
+// True when (x, y), in the path's own coordinates, lies inside the closed outline (even-odd
+// rule). Curves are flattened into kPathChords chords each: a chord strays at most 0.07 px from
+// its curve on a 100 px cell, in proportion on other sizes. On which side a point lying exactly
+// on the outline falls is not settled.
+constexpr int kPathChords = 16;
+bool pathContains(const PiecePath& path, double x, double y);
+
 // Replaces the current path of cr with piecePath(w, h, pad, e); neither fills, strokes nor clips.
 template <class Context>
 void buildPiecePath(Context* cr, double w, double h, double pad, const PieceEdges& e) {

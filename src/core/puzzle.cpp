@@ -24,6 +24,25 @@ bool stacksBelow(const std::vector<Piece>& pieces, int a, int b) {
   return a < b;
 }
 
+// The point lies inside the piece's outline turned by `rotation` (0, 90, 180 or 270) about its
+// box centre, the way the piece is drawn.
+bool insideOutline(const Piece& p, int rotation, double cellW, double cellH, double pad, double px,
+                   double py) {
+  const double bw = cellW + 2 * pad;
+  const double bh = cellH + 2 * pad;
+  // The point relative to the box centre, turned back by the piece's clockwise turn (y grows
+  // downwards), then in the unturned box whose top-left corner is the outline's origin.
+  const double dx = px - (p.x + bw / 2), dy = py - (p.y + bh / 2);
+  double lx = dx, ly = dy;
+  switch (rotation) {
+    case 90: lx = dy; ly = -dx; break;
+    case 180: lx = -dx; ly = -dy; break;
+    case 270: lx = -dy; ly = dx; break;
+    default: break;
+  }
+  return pathContains(piecePath(cellW, cellH, pad, p.edges), lx + bw / 2, ly + bh / 2);
+}
+
 }  // namespace
 
 Puzzle::Puzzle(std::string imageIdArg, int rowsArg, int colsArg)
@@ -64,11 +83,14 @@ std::vector<int> Puzzle::drawOrder() const {
 Piece* Puzzle::hitTest(double px, double py) {
   const double bw = cellW + 2 * pad;
   const double bh = cellH + 2 * pad;
+  // A piece of no size (before the first layout) has no outline to test: its box decides alone.
+  const bool outlined = cellW > 0 && cellH > 0;
   const std::vector<int> order = drawOrder();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     Piece& p = pieces[*it];
+    const int r = normalDegrees(p.rotation);
     double left = p.x, top = p.y, w = bw, h = bh;
-    if (normalDegrees(p.rotation) % 180 != 0) {
+    if (r % 180 != 0) {
       // A quarter turn about the centre: the footprint the turned piece is drawn in.
       const double d = (bh - bw) / 2;
       left = p.x - d;
@@ -76,7 +98,9 @@ Piece* Puzzle::hitTest(double px, double py) {
       w = bh;
       h = bw;
     }
-    if (left <= px && px <= left + w && top <= py && py <= top + h) return &p;
+    if (!(left <= px && px <= left + w && top <= py && py <= top + h)) continue;
+    if (!outlined || insideOutline(p, r, cellW, cellH, pad, px, py)) return &p;
+    // Inside the box but on its transparent part: the piece beneath may show there.
   }
   return nullptr;
 }

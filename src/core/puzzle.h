@@ -65,7 +65,9 @@ struct Puzzle {
   // ascending z, then position in `pieces`. Pieces in the tray are not on the board and absent.
   // Drawing and hitTest both follow it, so a press takes the piece drawn on top.
   std::vector<int> drawOrder() const;
-  Piece* hitTest(double x, double y);               // topmost board piece whose (turned) box holds the point, or null
+  // The topmost board piece whose outline, turned as it is drawn, holds the point, or null. A
+  // point on the transparent part of a piece's box falls through to the pieces beneath.
+  Piece* hitTest(double x, double y);
   void bringToFront(Piece& p);                      // p.z = nextZ++
   void targetOf(const Piece& p, double* x, double* y) const;  // box position of the home cell
   double snapThreshold() const;                     // half the smaller cell side

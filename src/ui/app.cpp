@@ -72,6 +72,14 @@ void Ctx::beginFrame() {
   clickClips.clear();
 }
 
+void Ctx::endGestures() {
+  scrollDragging = false;
+  scrollDragDist = 0;
+  scrollVelocity = 0;
+  scrollTarget = nullptr;
+  heldSlider = Rect{};
+}
+
 // ---- Navigation stack ---------------------------------------------------------------------------
 
 Game& Game::instance() {
@@ -99,20 +107,23 @@ void Game::resetTo(const GameState& s) {
   ++version;
 }
 
-void Game::ensureScreen() {
-  if (current && builtVersion == version) return;
+bool Game::ensureScreen() {
+  if (current && builtVersion == version) return false;
   builtVersion = version;
   recordCrashContext(stack.back());
   std::unique_ptr<Screen> next = build(stack.back());
-  if (!next) return;  // unknown id: whatever lives stays alive
+  if (!next) return false;  // unknown id: whatever lives stays alive
   // The new screen is made before the old one goes: a screen may rely on state the old one
   // still holds until its destructor (the playing screen's save, the board picture).
   std::swap(current, next);
   next.reset();
+  return true;
 }
 
 void Game::update(Ctx& ctx) {
-  ensureScreen();
+  // The scroll target names an offset of the old screen, and the new one may well be built at
+  // the same address: without the reset a fling would go on in the new screen's list.
+  if (ensureScreen()) ctx.endGestures();
   if (current) current->update(ctx);
 }
 

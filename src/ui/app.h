@@ -44,13 +44,15 @@ struct Input {
   bool mouseDown = false;         // left button held
   bool pressed = false;           // a left-button press arrived this frame
   bool clicked = false;           // a left-button release arrived this frame: the click
+  double releaseX = 0, releaseY = 0;  // where that release happened (the pointer may have moved
+                                      // on before the frame polled it); only with clicked
   bool doubleClicked = false;     // that release came < 0.3 s after the previous one
   bool rightClicked = false;      // a right-button press arrived this frame
   bool middleDown = false;        // middle button held
   double wheel = 0;               // sum of this frame's vertical wheel steps
   double dx = 0, dy = 0;          // pointer movement since the previous frame
-  std::vector<int> keys;          // SDL key codes of this frame's presses, repeats included;
-                                  // F11 and Ctrl+Q never appear
+  std::vector<int> keys;          // SDL key codes of this frame's presses, repeats included
+                                  // (not Escape's); F11 and Ctrl+Q never appear
   bool ctrl = false;              // a Ctrl key held
   bool shift = false;             // a Shift key held
   bool spaceHeld = false;         // the Space key held (polled, so also in frames without a key event)
@@ -68,11 +70,14 @@ struct Ctx {
   bool quit = false;        // set by a screen to end the program; nobody clears it
   bool clickTaken = false;  // the frame's left click has been consumed
   // The one drag-scroll gesture and fling of the program, shared by all scroll areas;
-  // read and written by ui::applyScroll, cleared once before the first frame.
+  // read and written by ui::applyScroll, cleared whenever a new screen is built.
   bool scrollDragging = false;
   double scrollDragDist = 0;
   double scrollVelocity = 0;
   double* scrollTarget = nullptr;  // identity of the driven offset; never read through
+  // The slider that took the press keeps the pointer until the release: its rectangle, by which
+  // it knows itself (compared, never drawn); empty while no slider holds it. ui::slider's.
+  Rect heldSlider;
   // Modal overlays: while set, hover() and takeClick() are false (controls drawn but inert).
   bool locked = false;
 
@@ -88,8 +93,11 @@ struct Ctx {
   void pushClickClip(const Rect& r);  // r becomes the innermost visible region
   void popClickClip();                // drops the innermost region; nothing when none is left
   // Start of a frame: clears clickTaken and locked and empties the click-clip stack.
-  // Input, quit and the scroll members are left to the caller.
+  // Input, quit, the scroll members and heldSlider are left to the caller.
   void beginFrame();
+  // Ends the drag-scroll gesture, the fling and a slider's hold of the pointer: a new screen
+  // starts without any of them (a fling must not carry into it).
+  void endGestures();
 
   std::vector<Rect> clickClips;  // visible regions, innermost last (use push/pop)
 };
@@ -152,8 +160,11 @@ class Game {
   void resetTo(const GameState& s);  // the stack becomes {s}; version + 1
   // Builds the top entry's screen when none exists or the version moved since it was built;
   // the new screen exists before the old one is deleted. Ids outside 0..8 build nothing.
-  void ensureScreen();
-  void update(Ctx& ctx);  // ensureScreen, then the live screen's update (if any)
+  // True when a new screen was built.
+  bool ensureScreen();
+  // ensureScreen (ending ctx's gestures when it built a new screen), then the live screen's
+  // update (if any).
+  void update(Ctx& ctx);
   // Deletes the live screen now (a playing screen writes its unsaved moves from its
   // destructor). The stack and versions stay, so a later update builds the top entry anew.
   void clear();

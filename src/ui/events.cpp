@@ -17,6 +17,9 @@ EventAction handleEvent(const SDL_Event& ev, double now, EventState& st, Input& 
         return ev.key.repeat ? EventAction::None : EventAction::ToggleFullscreen;
       }
       if (key == SDLK_q && (ev.key.keysym.mod & KMOD_CTRL)) return EventAction::Quit;
+      // Escape leaves a page for the menu, and on the menu it quits: a held Escape must close
+      // one page, not go on to end the game with its auto-repeat.
+      if (key == SDLK_ESCAPE && ev.key.repeat) return EventAction::None;
       in.keys.push_back(static_cast<int>(key));
       return EventAction::None;
     }
@@ -27,6 +30,8 @@ EventAction handleEvent(const SDL_Event& ev, double now, EventState& st, Input& 
     case SDL_MOUSEBUTTONUP:
       if (ev.button.button == SDL_BUTTON_LEFT) {
         in.clicked = true;
+        in.releaseX = ev.button.x;
+        in.releaseY = ev.button.y;
         if (now - st.lastReleaseTime < 0.3) in.doubleClicked = true;
         st.lastReleaseTime = now;
       }

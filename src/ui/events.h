@@ -21,7 +21,8 @@ struct EventState {
 };
 
 // Applies ev, handled at time now (seconds), to in. Key presses other than F11 and Ctrl+Q
-// are appended to in.keys, repeats included; F11 and Ctrl+Q never reach the screens.
+// are appended to in.keys, repeats included except Escape's; F11 and Ctrl+Q never reach the
+// screens.
 EventAction handleEvent(const SDL_Event& ev, double now, EventState& st, Input& in);
 
 // Fills the polled part of the input: pointer, held buttons, motion since (prevX, prevY), the

@@ -114,14 +114,46 @@ double slider(Ctx& ctx, const Rect& r, double value) {
   fillCircle(ctx.cr, r.x + r.w * v, cy, 10, kAccent, 1.0);
   fillCircle(ctx.cr, r.x + r.w * v, cy, 6, kDarkest, 1.0);
 
+  const Input& in = ctx.in;
+  const double mx = in.mouseX, my = in.mouseY;
+  // The grab area: the track grown by 12 px left and right and 10 px up and down.
+  auto reaches = [mx, my](const Rect& a) {
+    return mx >= a.x - 12 && mx < a.x + a.w + 12 && my >= a.y - 10 && my < a.y + a.h + 10;
+  };
+  // A hold left over by a slider that was not drawn again at its release ends with the next
+  // frame without the button, or with a press out of its reach (a press within it is the same
+  // slider's to take again).
+  if ((!in.mouseDown && !in.clicked) || (in.pressed && !reaches(ctx.heldSlider))) ctx.heldSlider = Rect{};
+  const Rect& held = ctx.heldSlider;
+  const bool holding = held.w > 0 && held.x == r.x && held.y == r.y && held.w == r.w && held.h == r.h;
+  if (holding && !ctx.locked) {
+    if (in.mouseDown) {
+      // Wherever the pointer has gone, the knob follows it; nothing drawn later gets it.
+      ctx.clickTaken = true;
+      return std::clamp((mx - r.x) / r.w, 0.0, 1.0);
+    }
+    // The release ends the hold; it is no click for anything drawn after the slider.
+    ctx.heldSlider = Rect{};
+    if (in.clicked) ctx.clickTaken = true;
+    return value;
+  }
+  if (held.w > 0) return value;  // another slider holds the pointer
+
   // The slider reads the held button directly rather than a click, so it must itself stay out of
   // the way of an overlay, of a view that hides it, and of a pointer someone drawn earlier owns
-  // this frame (a widget that took the click, a scroll drag under way).
-  if (!ctx.interactive() || ctx.clickTaken || !ctx.in.mouseDown || !(r.w > 0)) return value;
-  const double mx = ctx.in.mouseX, my = ctx.in.mouseY;
-  const bool grabbed = mx >= r.x - 12 && mx < r.x + r.w + 12 && my >= r.y - 10 && my < r.y + r.h + 10;
-  if (!grabbed) return value;
+  // this frame (a widget that took the click).
+  if (!ctx.interactive() || ctx.clickTaken || !in.mouseDown || !(r.w > 0)) return value;
+  if (!reaches(r)) return value;
   ctx.clickTaken = true;
+  if (in.pressed) {
+    // This slider took the press and keeps the pointer until the release. The same press began
+    // the page's scroll drag, which would take the pointer after 5 px of vertical wobble and
+    // freeze the knob: it ends here, and no fling follows.
+    ctx.heldSlider = r;
+    ctx.scrollDragging = false;
+    ctx.scrollDragDist = 0;
+    ctx.scrollVelocity = 0;
+  }
   return std::clamp((mx - r.x) / r.w, 0.0, 1.0);
 }
 

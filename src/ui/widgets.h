@@ -36,7 +36,9 @@ bool letterButton(Ctx& ctx, const Rect& r, const std::string& label, bool disabl
 // Plain button of the settings and about pages; a label may hold one line break.
 bool plainButton(Ctx& ctx, const Rect& r, const std::string& label, bool selected);
 // Horizontal slider: the value under the held pointer (0..1) while it is dragged, else value
-// unchanged (not clamped). Silent.
+// unchanged (not clamped). Silent. The slider that takes the press keeps the pointer until the
+// release (Ctx::heldSlider): it follows the pointer wherever it goes, no other slider moves,
+// the press starts no scroll drag, and the release is no click for what is drawn after it.
 double slider(Ctx& ctx, const Rect& r, double value);
 // A label with a switch at its right end; the whole row is the click target. Returns the new state.
 bool toggleRow(Ctx& ctx, const Rect& r, const std::string& label, bool on);
@@ -81,7 +83,8 @@ class InertScope {
 
 // Updates *scroll for this frame from wheel, drag and fling, clamped to 0..max(contentH - area.h, 0).
 // Call before the area's content is drawn, once per frame, for at most one area per frame: all
-// areas share the one gesture kept in ctx. Does not scroll while the page is inert.
+// areas share the one gesture kept in ctx. Does not scroll while the page is inert, nor while a
+// slider holds the pointer.
 void applyScroll(Ctx& ctx, const Rect& area, double contentH, double* scroll);
 // The thin scroll bar thumb at the area's right edge; nothing when the content fits. No input.
 void scrollbar(Ctx& ctx, const Rect& area, double contentH, double scroll);

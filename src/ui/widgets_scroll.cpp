@@ -49,7 +49,10 @@ void applyScroll(Ctx& ctx, const Rect& area, double contentH, double* scroll) {
   const Input& in = ctx.in;
   const bool inside = ctx.interactive() && area.contains(in.mouseX, in.mouseY);
 
-  if (inside && in.wheel != 0) *scroll -= in.wheel * kWheelStepPx;
+  // While a slider holds the pointer the page stays where it is, under the wheel too: the
+  // slider knows itself by its place on the page.
+  const bool sliderHeld = ctx.heldSlider.w > 0 && in.mouseDown;
+  if (inside && in.wheel != 0 && !sliderHeld) *scroll -= in.wheel * kWheelStepPx;
   if (inside && scrollable && in.pressed) {
     ctx.scrollDragging = true;
     ctx.scrollDragDist = 0;

@@ -162,10 +162,12 @@ TEST(PuzzleStacking, DrawOrderPlacedUnderLooseThenZThenIndex) {
 
 // The fault this guards against: on equal z the hit test and the drawing disagreed, so a press
 // took the piece drawn underneath. Every point of a crowded board must hit the topmost piece
-// of drawOrder whose box holds it.
+// of drawOrder that covers it. The sides are cut flat here, so that a piece covers exactly its
+// (turned) cell; tabs and blanks have a table of their own below.
 TEST(PuzzleStacking, HitTestTakesTheTopmostDrawnPiece) {
   core::Puzzle p("level40", 10, 11);
   p.layout(1000, 700, 56, BoardLayout::Scatter, 112);
+  for (core::Piece& piece : p.pieces) piece.edges = core::PieceEdges{};
   // Pile everything into a small area, many on equal z, some placed, some turned.
   core::Mulberry32 g(99);
   for (size_t i = 0; i < p.pieces.size(); ++i) {
@@ -180,7 +182,7 @@ TEST(PuzzleStacking, HitTestTakesTheTopmostDrawnPiece) {
   const double bw = p.cellW + 2 * p.pad, bh = p.cellH + 2 * p.pad;
   auto holds = [&](const core::Piece& piece, double x, double y) {
     const bool turned = piece.rotation % 180 != 0;
-    const double w = turned ? bh : bw, h = turned ? bw : bh;
+    const double w = turned ? p.cellH : p.cellW, h = turned ? p.cellW : p.cellH;
     const double left = piece.x + bw / 2 - w / 2, top = piece.y + bh / 2 - h / 2;
     return left <= x && x <= left + w && top <= y && y <= top + h;
   };
@@ -200,7 +202,9 @@ TEST(PuzzleStacking, HitTestTakesTheTopmostDrawnPiece) {
 
 TEST(PuzzleStacking, HitTestRules) {
   core::Puzzle p = handBoard(2, 2);
-  // Box 132 x 112 for every piece; pieces 0 and 1 overlap at (150, 150).
+  for (core::Piece& piece : p.pieces) piece.edges = core::PieceEdges{};  // each covers its cell
+  // Box 132 x 112 for every piece, the cell 16 in from each side; pieces 0 and 1 overlap at
+  // (150, 150).
   auto put = [&](int i, double x, double y, int z, bool placed) {
     p.pieces[i].x = x;
     p.pieces[i].y = y;
@@ -226,13 +230,15 @@ TEST(PuzzleStacking, HitTestRules) {
     put(3, 900, 900, 0, false);
     EXPECT_EQ(p.hitTest(150, 150), &p.pieces[c.want]) << c.what;
   }
-  // Edges count; just outside does not; tray pieces are never hit.
+  // The cell {116, 116, 100, 80} is hit up to its sides; the rest of the box is not; tray
+  // pieces are never hit.
   put(0, 100, 100, 0, false);
   put(1, 500, 500, 0, false);
-  EXPECT_EQ(p.hitTest(100, 100), &p.pieces[0]);
-  EXPECT_EQ(p.hitTest(232, 212), &p.pieces[0]);
-  EXPECT_EQ(p.hitTest(232.01, 150), nullptr);
-  EXPECT_EQ(p.hitTest(99.99, 150), nullptr);
+  EXPECT_EQ(p.hitTest(116.01, 116.01), &p.pieces[0]);
+  EXPECT_EQ(p.hitTest(215.99, 195.99), &p.pieces[0]);
+  EXPECT_EQ(p.hitTest(216.01, 150), nullptr);
+  EXPECT_EQ(p.hitTest(115.99, 150), nullptr);
+  EXPECT_EQ(p.hitTest(100, 100), nullptr);  // the box's corner
   p.pieces[0].inTray = true;
   EXPECT_EQ(p.hitTest(150, 150), nullptr);
 }
@@ -248,15 +254,106 @@ TEST(PuzzleStacking, TurnedPieceHitInTurnedBox) {
     double x, y;
     bool hit;
   };
-  // Turned box: 112 wide, 132 tall, centred: x 110 .. 222, y 90 .. 222.
+  // A 1 x 1 grid has flat sides: the piece covers its cell, {116, 116, 100, 80} unturned and,
+  // turned about the centre, 80 wide and 100 tall: x 126 .. 206, y 106 .. 206.
   const Case cases[] = {
-      {0, 105, 150, true},  {90, 105, 150, false}, {270, 105, 150, false}, {180, 105, 150, true},
-      {90, 166, 95, true},  {0, 166, 95, false},   {90, 222, 222, true},   {90, 222.5, 150, false},
+      {0, 120, 150, true},  {90, 120, 150, false}, {270, 120, 150, false}, {180, 120, 150, true},
+      {90, 166, 108, true}, {0, 166, 108, false},  {90, 205.9, 205.9, true}, {90, 206.5, 150, false},
   };
   for (const Case& c : cases) {
     piece.rotation = c.rotation;
     EXPECT_EQ(p.hitTest(c.x, c.y) != nullptr, c.hit) << c.rotation << " at " << c.x << "," << c.y;
   }
+}
+
+// The fault this guards against: the hit test took a piece wherever its box held the point,
+// so the transparent corner of an upper piece took the press from the piece drawn there.
+// A piece is hit only inside its outline, turned as it is drawn. The expected answers come from
+// the outline's own numbers: a side of length L from corner P with outward normal n runs
+// straight to 0.35 L, bulges to a tip at 0.5 L, 0.9 pad out (a tab) or in (a blank), and back
+// from 0.65 L; a head on a 100 px side, pad 16, reaches out to 29.4 px from the corner at
+// 8 px out but only to 32.2 px at 2 px out (a dense evaluation of its first curve), which
+// pinches the neck.
+TEST(PuzzleStacking, HitTestFollowsTheOutline) {
+  core::Puzzle p = handBoard(1, 1);
+  core::Piece& piece = p.pieces[0];
+  piece.x = 100;
+  piece.y = 100;
+  // Box {100, 100, 132, 112}, cell {116, 116, 100, 80}, centre (166, 156).
+  piece.edges = core::PieceEdges{+1, -1, 0, -1};  // tab on top, blanks right and left
+  struct Case {
+    const char* what;
+    int rotation;
+    double x, y;
+    bool hit;
+  };
+  // Unturned: top tab tip (166, 101.6); right blank reaches x 201.6 and left blank x 130.4 at
+  // y 156; the bottom is flat at y 196.
+  // Turned 90 clockwise: cell x 126 .. 206, y 106 .. 206; the tab points right with its tip at
+  // (220.4, 156), the right blank is now at the bottom (up to y 191.6), the left one at the top
+  // (down to y 120.4), the flat side at the left (x 126).
+  // Turned 180: tab at the bottom (tip y 210.4), blanks left and right, flat top at y 116.
+  // Turned 270: tab at the left (tip x 111.6), flat side at the right (x 206), the right blank
+  // at the top and the left one at the bottom.
+  const Case cases[] = {
+      {"tab, under its tip", 0, 166, 104, true},
+      {"above the tab's tip", 0, 166, 100.5, false},
+      {"beside the tab, over the cell", 0, 140, 108, false},
+      {"tab head overhanging the neck", 0, 147, 108, true},
+      {"beside the neck at the same x", 0, 147, 114, false},
+      {"tab head, right half", 0, 185, 108, true},
+      {"beside the neck, right half", 0, 185, 114, false},
+      {"right blank", 0, 205, 156, false},
+      {"just clear of the right blank", 0, 200, 156, true},
+      {"right of the cell", 0, 220, 156, false},
+      {"left blank", 0, 125, 156, false},
+      {"just clear of the left blank", 0, 133, 156, true},
+      {"flat bottom, inside", 0, 166, 195, true},
+      {"flat bottom, outside", 0, 166, 197, false},
+      {"box corner, top left", 0, 102, 102, false},
+      {"cell corner, top left", 0, 118, 118, true},
+      {"box corner, bottom right", 0, 230, 210, false},
+      {"cell corner, bottom right", 0, 214, 194, true},
+      {"90: tab on the right", 90, 216, 156, true},
+      {"90: beyond the tab's tip", 90, 221.5, 156, false},
+      {"90: blank at the bottom", 90, 166, 195, false},
+      {"90: clear of the bottom blank", 90, 166, 189, true},
+      {"90: blank at the top", 90, 166, 115, false},
+      {"90: clear of the top blank", 90, 166, 123, true},
+      {"90: left of the flat side", 90, 124, 156, false},
+      {"90: inside the flat side", 90, 128, 156, true},
+      {"90: where the unturned tab was", 90, 166, 104, false},
+      {"90: turned cell corner", 90, 204, 204, true},
+      {"180: tab at the bottom", 180, 166, 206, true},
+      {"180: top is flat now", 180, 166, 104, false},
+      {"180: blank now on the left", 180, 125, 156, false},
+      {"180: blank now on the right", 180, 205, 156, false},
+      {"270: tab on the left", 270, 116, 156, true},
+      {"270: flat on the right", 270, 208, 156, false},
+      {"270: right blank now at the top", 270, 166, 115, false},
+      {"270: clear of the top blank", 270, 166, 123, true},
+      {"270: left blank now at the bottom", 270, 166, 195, false},
+  };
+  for (const Case& c : cases) {
+    piece.rotation = c.rotation;
+    EXPECT_EQ(p.hitTest(c.x, c.y) != nullptr, c.hit) << c.what << " at " << c.x << "," << c.y;
+  }
+}
+
+// A point on the transparent part of the upper piece's box falls through to the piece beneath;
+// the stacking order decides only among pieces that cover the point.
+TEST(PuzzleStacking, HitTestFallsThroughATransparentCorner) {
+  core::Puzzle p = handBoard(1, 2);
+  for (core::Piece& piece : p.pieces) piece.edges = core::PieceEdges{};
+  core::Piece& upper = p.pieces[0];
+  core::Piece& lower = p.pieces[1];
+  upper.x = upper.y = 100;  // cell {116, 116, 100, 80}
+  lower.x = lower.y = 90;   // cell {106, 106, 100, 80}
+  upper.z = 5;
+  lower.z = 1;
+  EXPECT_EQ(p.hitTest(150, 150), &upper);  // both cover it: the upper one
+  EXPECT_EQ(p.hitTest(108, 108), &lower);  // the upper one's box corner, the lower one's cell
+  EXPECT_EQ(p.hitTest(226, 206), nullptr);  // only the upper one's box, beside its cell
 }
 
 TEST(PuzzleStacking, BringToFrontHandsOutRisingValues) {

@@ -1,6 +1,7 @@
 """The menu side of the game in the real program under Xvfb, driven with xdotool: splash, menu,
 level list with its lock dialog, a first game of level 1 (solved at once with MERVATIL_DEMO=100),
-the solved screen, level 2 open afterwards, and the gallery card that shows the picture again.
+the solved screen, level 2 open afterwards, the gallery card that shows the picture again, and a
+held Escape that closes one page without quitting.
 
 Positions are worked out here from the layout rules (header, menu column, card grid, dialog),
 not read from the program. Set MERVATIL_E2E_SHOTS to a folder to keep every screenshot.
@@ -255,6 +256,27 @@ class DirectStart(Screens):
         # The empty state: muted text in the middle, nothing else below the header.
         self.assertGreater(s.share(w / 2 - 150, h / 2 - 10, w / 2 + 150, h / 2 + 10, (0x88, 0x92, 0xA6), 40, 1), 0.02)
         self.assertTrue(game.running())
+        game.terminate()
+        self.assertEqual(game.wait(), 0)
+
+    def test_held_escape_closes_one_page_and_does_not_quit(self):
+        # The key's auto-repeat: a held Escape closed the settings page, and its repeats then
+        # reached the menu, whose Escape quits the game.
+        w, h = 1280, 800
+        game = harness.Game(self)
+        game.start(env={"MERVATIL_SCREEN": "menu"})
+        # The settings page shows its back button in the top left corner, where the menu has nothing.
+        back = lambda s: s.share(16, 16, 146, 50, ACCENT, 60, 1) > 0.01
+        game.click(*centre(menu_button(w, h, 3, False)))
+        s = self.wait_for(game, "held_escape_settings.png", back)
+        self.assertTrue(back(s), "the settings page is open")
+        game.key_down("Escape")
+        time.sleep(1.2)  # well past the X server's auto-repeat delay
+        game.key_up("Escape")
+        time.sleep(0.5)
+        self.assertTrue(game.running(), "a held Escape ended the game")
+        s = self.wait_for(game, "held_escape_menu.png", lambda s: self.menu_shown(s, w, h))
+        self.assertTrue(self.menu_shown(s, w, h) and not back(s), "the held Escape leads back to the menu")
         game.terminate()
         self.assertEqual(game.wait(), 0)
 

@@ -318,6 +318,46 @@ TEST_F(StackTest, CrashContextNamesTheEntryBeingBuilt) {
   EXPECT_EQ(crashContext(), "");  // no rebuild, no new context
 }
 
+// The one context's gestures belong to the screen that began them: a new screen starts with
+// no drag, no fling and no slider holding the pointer; a frame without a new screen keeps them.
+TEST_F(StackTest, ANewScreenStartsWithoutTheOldOnesGestures) {
+  double offset = 0;
+  auto gesture = [&] {
+    ctx.scrollDragging = true;
+    ctx.scrollDragDist = 12;
+    ctx.scrollVelocity = 900;
+    ctx.scrollTarget = &offset;
+    ctx.heldSlider = Rect{100, 200, 300, 24};
+  };
+  auto kept = [&] {
+    return ctx.scrollDragging && ctx.scrollDragDist == 12 && ctx.scrollVelocity == 900 &&
+           ctx.scrollTarget == &offset && ctx.heldSlider.w == 300;
+  };
+  auto ended = [&] {
+    return !ctx.scrollDragging && ctx.scrollDragDist == 0 && ctx.scrollVelocity == 0 &&
+           ctx.scrollTarget == nullptr && ctx.heldSlider.w == 0;
+  };
+  frame();
+  gesture();
+  frame();
+  EXPECT_TRUE(kept()) << "no navigation";
+  game.push(GameState{ui::LevelSelect, "", 0, 0, 0});
+  frame();
+  EXPECT_TRUE(ended()) << "push";
+  gesture();
+  game.push(GameState{9, "", 0, 0, 0});
+  frame();
+  EXPECT_TRUE(kept()) << "an unknown id builds nothing: the live screen goes on";
+  game.pop();
+  game.pop();
+  frame();
+  EXPECT_TRUE(ended()) << "pop";
+  gesture();
+  game.pop();  // the last entry is built afresh too
+  frame();
+  EXPECT_TRUE(ended()) << "pop of the last entry";
+}
+
 TEST_F(StackTest, ClearDeletesTheLiveScreenAndTheNextUpdateBuildsAfresh) {
   game.resetTo(GameState{ui::Playing, "level1", 6, 7, 0});
   frame();

@@ -379,6 +379,29 @@ TEST_F(LevelSelectScreen, WhileTheDialogIsOpenTheListDoesNotScroll) {
   EXPECT_EQ(rig.top().screen, ui::Playing);
 }
 
+// The fault this guards: the fling of the one frame context outlived the screen, so a list
+// flicked before Escape was already scrolling when it was opened again.
+TEST_F(LevelSelectScreen, AFlingDoesNotCarryIntoTheNextScreen) {
+  Rig rig;
+  open(rig);
+  rig.drag(640, 700, 640, 300, 4);  // a fast flick upwards: the list coasts on
+  ASSERT_GT(rig.ctx().scrollVelocity, 1000);
+  rig.key(kEscape);
+  rig.frame();
+  ASSERT_EQ(rig.top().screen, ui::Menu);
+  const ui::Rect levels = menuLayout(1280, 800, false).button(0);
+  rig.click(cx(levels), cy(levels));
+  rig.frames(30);
+  ASSERT_EQ(rig.top().screen, ui::LevelSelect);
+  // No fling is left over: the old one waits only for a list at the old list's address, which
+  // the new screen may or may not get from the allocator.
+  EXPECT_EQ(rig.ctx().scrollVelocity, 0);
+  // Unscrolled, level 1's easy chip is where it was.
+  rig.click(cx(chip(0, 0)), cy(chip(0, 0)));
+  EXPECT_EQ(rig.top().screen, ui::Playing);
+  EXPECT_EQ(rig.top().imageId, "level1");
+}
+
 TEST_F(LevelSelectScreen, TheWheelScrollsTheCardsAndOnlyVisibleChipsTakeClicks) {
   Rig rig;
   open(rig);

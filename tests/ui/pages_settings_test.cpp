@@ -120,6 +120,47 @@ TEST_F(SettingsPage, MusicSliderIsSilentAndReachesTheSoundLayer) {
   EXPECT_EQ(wtest::clickSounds(), 0);
 }
 
+// The fault this guards: the press on a slider also began the page's scroll drag, which took
+// the pointer after 5 px of vertical wobble; the knob froze (a drag from 0.35 to 0.71 ended at
+// 0.40) while the page scrolled. The slider that took the press keeps the pointer until the
+// release, wherever it goes, and the page stays where it was.
+TEST_F(SettingsPage, ASliderKeepsThePointerItTookUntilTheRelease) {
+  scrollTo(600);  // volumes and sound switch in view, the page free to scroll both ways
+  const double y = top(1084) + 12, w = kColW - 70;
+  const double sfx = store::settings().sfxVolume;
+  const bool soundOn = store::settings().soundOn;
+  rig.press(kColX + 0.35 * w, y);
+  for (int i = 1; i <= 12; ++i) {
+    rig.dragTo(kColX + (0.35 + 0.03 * i) * w, y + (i % 2 ? 1 : -1));
+    EXPECT_NEAR(store::settings().musicVolume, 0.35 + 0.03 * i, 1e-9) << "frame " << i;
+  }
+  EXPECT_DOUBLE_EQ(page.scroll, 600);
+  // Nor does the wheel scroll the page meanwhile.
+  rig.wheel(-2);
+  EXPECT_DOUBLE_EQ(page.scroll, 600);
+  // Far above its row, then over the effects slider: the music slider still follows alone.
+  rig.dragTo(kColX + 0.5 * w, y - 80);
+  EXPECT_NEAR(store::settings().musicVolume, 0.5, 1e-9);
+  rig.dragTo(kColX + 0.6 * w, top(1148) + 12);
+  EXPECT_NEAR(store::settings().musicVolume, 0.6, 1e-9);
+  EXPECT_DOUBLE_EQ(store::settings().sfxVolume, sfx);
+  // Let go over the sound switch: the release is no click for it.
+  rig.dragTo(kColX + 0.2 * w, top(1192) + 20);
+  rig.release();
+  EXPECT_NEAR(store::settings().musicVolume, 0.2, 1e-9);
+  EXPECT_EQ(store::settings().soundOn, soundOn);
+  EXPECT_DOUBLE_EQ(page.scroll, 600);
+  EXPECT_EQ(wtest::clickSounds(), 0);
+  // Afterwards the page scrolls by a drag again, and the next press on a slider is its own.
+  rig.press(kColX + kColW / 2, top(1060));
+  rig.dragTo(kColX + kColW / 2, top(1060) - 30);
+  rig.release();
+  EXPECT_GE(page.scroll, 630);  // the 30 px of the drag, and the fling has begun
+  rig.press(kColX + 0.9 * w, top(1148) + 12);
+  EXPECT_NEAR(store::settings().sfxVolume, 0.9, 1e-9);
+  rig.release();
+}
+
 TEST_F(SettingsPage, EffectsSliderClicksInEveryFrameItsValueMoves) {
   scrollTo(714);
   const double y = top(1148) + 12, w = kColW - 70;

@@ -95,6 +95,59 @@ TEST_F(BoardInput, DropAtHalfTheCellSideDoesNotSnap) {
   EXPECT_TRUE(s.dirty || store::currentPuzzle().valid);  // a move: saved or about to be
 }
 
+// The fault this guards: the release frame dropped the piece where the frame before had left
+// it, so a release that came with the last motion landed a motion step short and missed the
+// snap it was aimed at. The piece goes where the button came up, also when the pointer moved
+// on within the same frame.
+TEST_F(BoardInput, AReleaseWithTheLastMotionDropsWhereThePointerLetGo) {
+  PlayingScreen& s = start();
+  core::Piece* p = rig.topmostLoosePiece();
+  ASSERT_NE(p, nullptr);
+  core::Puzzle& pz = rig.puzzle();
+  double tx = 0, ty = 0;
+  pz.targetOf(*p, &tx, &ty);
+  const double step = 2 * pz.snapThreshold();  // the last motion: twice the snap distance
+  rig.press(rig.centreX(*p), rig.centreY(*p));
+  rig.dragTo(rig.sx(tx + boxW(pz) / 2 - step), rig.sy(ty + boxH(pz) / 2));
+  ASSERT_TRUE(s.dragging);
+  // One frame: the pointer reaches the cell and the button comes up.
+  rig.in().mouseX = rig.sx(tx + boxW(pz) / 2);
+  rig.release();
+  EXPECT_TRUE(p->placed);
+  EXPECT_EQ(sounds(audio::Snap), 1);
+  // Off the cell the same: the piece lies where the pointer let go (on the board, a cell away
+  // from its own, so that it neither snaps nor is pushed back into the loose bounds).
+  core::Piece* q = rig.topmostLoosePiece();
+  ASSERT_NE(q, nullptr);
+  pz.targetOf(*q, &tx, &ty);
+  const double midX = pz.boardX + pz.boardW / 2, midY = pz.boardY + pz.boardH / 2;
+  const double aimX = midX + (tx < midX ? pz.cellW : -pz.cellW) - boxW(pz) / 2, aimY = midY - boxH(pz) / 2;
+  rig.press(rig.centreX(*q), rig.centreY(*q));
+  const double gx = rig.in().mouseX - rig.sx(q->x), gy = rig.in().mouseY - rig.sy(q->y);
+  rig.dragTo(rig.sx(aimX) + gx, rig.sy(aimY) + gy, 4);
+  rig.in().mouseX += 25;
+  rig.in().mouseY -= 15;
+  rig.release();
+  EXPECT_NEAR(rig.sx(q->x), rig.in().mouseX - gx, 1e-9);
+  EXPECT_NEAR(rig.sy(q->y), rig.in().mouseY - gy, 1e-9);
+  EXPECT_EQ(sounds(audio::Drop), 1);
+  // Released over its cell, the pointer already on its way elsewhere when the frame polls it:
+  // the piece snaps.
+  core::Piece* r = rig.topmostLoosePiece();
+  ASSERT_NE(r, nullptr);
+  pz.targetOf(*r, &tx, &ty);
+  rig.press(rig.centreX(*r), rig.centreY(*r));
+  rig.dragTo(rig.sx(tx + boxW(pz) / 2), rig.sy(ty + boxH(pz) / 2), 4);
+  rig.in().mouseDown = false;
+  rig.in().clicked = true;
+  rig.in().releaseX = rig.in().mouseX;
+  rig.in().releaseY = rig.in().mouseY;
+  rig.in().mouseX += 3 * pz.cellW;
+  rig.frame();
+  EXPECT_TRUE(r->placed);
+  EXPECT_EQ(sounds(audio::Snap), 2);
+}
+
 TEST_F(BoardInput, ThePressOnlyBecomesADragPastFourScreenPixels) {
   struct Case {
     double zoom;
@@ -249,6 +302,89 @@ TEST_F(BoardInput, APressTakesThePieceDrawnOnTop) {
   }
 }
 
+// The fault this guards: a press took the upper piece wherever its box lay, so its transparent
+// corner took the press from the piece drawn there. For each turn of the upper piece: at its
+// box corner the lower piece shows and is taken; on its tab (wherever the turn put it) the
+// upper piece shows and is taken.
+TEST_F(BoardInput, APressTakesThePieceDrawnUnderThePointerInEveryTurn) {
+  PlayingScreen& s = start();
+  core::Puzzle& pz = rig.puzzle();
+  const double bw = boxW(pz), bh = boxH(pz);
+  // Every piece is parked in the bottom right corner of the loose area unless in use.
+  auto park = [&](core::Piece& q) { q.x = pz.looseMaxX, q.y = pz.looseMaxY; };
+  for (core::Piece& q : pz.pieces) park(q);
+  // The upper piece in the middle of the largest free zone, over the plain window background.
+  ASSERT_FALSE(pz.zones.empty());
+  const core::Zone* zone = &pz.zones[0];
+  for (const core::Zone& z : pz.zones)
+    if (z.w * z.h > zone->w * zone->h) zone = &z;
+  const double upperX = zone->x + zone->w / 2 - bw / 2, upperY = zone->y + zone->h / 2 - bh / 2;
+  // The colour drawn at a board point with the pieces where they are now.
+  auto colourAt = [&](double bx, double by) {
+    rig.frame();
+    return pixel(rig.pixels(), static_cast<int>(rig.sx(bx)), static_cast<int>(rig.sy(by)));
+  };
+  const uint32_t background = colourAt(upperX + bw / 2, upperY + bh / 2);
+  // A piece alone at the upper piece's place, unturned: the colour at a point of its box.
+  auto aloneAt = [&](core::Piece& q, double lx, double ly) {
+    q.x = upperX, q.y = upperY;
+    const uint32_t c = colourAt(upperX + lx, upperY + ly);
+    park(q);
+    return c;
+  };
+  // The upper piece: a tab on top and none at the bottom (so that a quarter turn the wrong way
+  // would miss it), its tab plainly visible; the lower one: plainly visible at its centre.
+  const double tabX = pz.pad + pz.cellW / 2, tabY = pz.pad * 0.4;
+  core::Piece* upper = nullptr;
+  core::Piece* lower = nullptr;
+  for (core::Piece& q : pz.pieces) {
+    if (!upper && q.edges.top == 1 && q.edges.bottom != 1 && distance(aloneAt(q, tabX, tabY), background) > 40)
+      upper = &q;
+    else if (!lower && distance(aloneAt(q, bw / 2, bh / 2), background) > 40)
+      lower = &q;
+  }
+  ASSERT_NE(upper, nullptr);
+  ASSERT_NE(lower, nullptr);
+  // The board point where a point (lx, ly) of the upper piece's unturned box is drawn when the
+  // piece is turned clockwise by r about its box centre (y downwards).
+  auto at = [&](double lx, double ly, int r, double* x, double* y) {
+    const double ux = lx - bw / 2, uy = ly - bh / 2;
+    double tx = ux, ty = uy;
+    if (r == 90) tx = -uy, ty = ux;
+    if (r == 180) tx = -ux, ty = -uy;
+    if (r == 270) tx = uy, ty = -ux;
+    *x = upperX + bw / 2 + tx;
+    *y = upperY + bh / 2 + ty;
+  };
+  for (int r : {0, 90, 180, 270}) {
+    double cx = 0, cy = 0, tx = 0, ty = 0;
+    at(pz.pad / 2, pz.pad / 2, r, &cx, &cy);  // the box corner, beside the outline
+    at(tabX, tabY, r, &tx, &ty);              // inside the tab on the top side
+    upper->rotation = r;
+    upper->x = upperX, upper->y = upperY;
+    ASSERT_LE(distance(colourAt(cx, cy), background), 2) << r << ": the box corner is transparent";
+    const uint32_t upperOnTab = colourAt(tx, ty);
+    ASSERT_GT(distance(upperOnTab, background), 20) << r << ": the tab shows";
+    // The lower piece, unturned and centred on the corner point, beneath the upper one.
+    park(*upper);
+    lower->x = cx - bw / 2, lower->y = cy - bh / 2;
+    const uint32_t lowerAtCorner = colourAt(cx, cy);
+    upper->x = upperX, upper->y = upperY;
+    pz.bringToFront(*lower);
+    pz.bringToFront(*upper);
+
+    EXPECT_LE(distance(colourAt(cx, cy), lowerAtCorner), 2) << r;
+    EXPECT_LE(distance(colourAt(tx, ty), upperOnTab), 2) << r;
+    rig.press(rig.sx(cx), rig.sy(cy));
+    EXPECT_EQ(s.held, lower) << "turn " << r << ", box corner";
+    rig.release();
+    rig.press(rig.sx(tx), rig.sy(ty));
+    EXPECT_EQ(s.held, upper) << "turn " << r << ", tab";
+    rig.release();
+    park(*lower);
+  }
+}
+
 TEST_F(BoardInput, ZoomKeysStepClampAndRecentre) {
   PlayingScreen& s = start();
   const core::Puzzle& pz = rig.puzzle();
@@ -335,6 +471,135 @@ TEST_F(BoardInput, SpaceHeldPansWithoutKeyEvents) {
   EXPECT_EQ(p->x, px);
   EXPECT_EQ(p->y, py);
   EXPECT_EQ(sounds(audio::Pickup), 0);
+}
+
+// A drag on empty board pans the zoomed board; after the release it coasts on, slowing by
+// exp(-6 dt) a frame, and stops once its speed falls under 20 px/s. Six frames of 10 px at
+// 60 Hz leave velX = 0.7 velX + 0.3 * 600 = 529.4106 px/s; each row is a frame after the last
+// drag frame, with the pan moved since then and the speed, from those rules evaluated by hand
+// (velX / 60 added, then velX * exp(-0.1), 0 below 20).
+TEST_F(BoardInput, PanCoastsAfterAReleasedDragAndStops) {
+  PlayingScreen& s = start();
+  rig.key(ui::playing::kKeyPlus);
+  rig.key(ui::playing::kKeyPlus);  // 1.5, the board's middle at the window's middle
+  ASSERT_EQ(rig.puzzle().hitTest((640 - s.panX) / s.zoom, (400 - s.panY) / s.zoom), nullptr);
+  rig.move(640, 400);
+  rig.press(640, 400);
+  EXPECT_TRUE(s.panning);
+  rig.dragTo(700, 400, 6);
+  EXPECT_NEAR(s.velX, 529.4106, 1e-9);
+  const double pan0 = s.panX, panY0 = s.panY;
+  rig.release();
+  struct Row {
+    int frame;
+    double moved, speed;
+  } rows[] = {{1, 8.823510, 479.030520}, {2, 16.807352, 433.444739}, {6, 41.834353, 290.546698},
+              {15, 72.031661, 118.127472}, {30, 88.104096, 26.357802}, {32, 88.940885, 21.579943},
+              {33, 89.300551, 0},          {34, 89.300551, 0},         {60, 89.300551, 0}};
+  int frame = 1;
+  for (const Row& r : rows) {
+    while (frame < r.frame) {
+      rig.frame();
+      ++frame;
+    }
+    EXPECT_NEAR(s.panX - pan0, r.moved, 1e-5) << "frame " << r.frame;
+    EXPECT_NEAR(s.velX, r.speed, 1e-5) << "frame " << r.frame;
+    EXPECT_EQ(s.panY, panY0) << "frame " << r.frame;
+  }
+  EXPECT_FALSE(s.panning);
+}
+
+// Coasting into the pan clamp stops that axis at the limit at once (80 px of the board stay
+// in the window: panX at most 1280 - 80 - boardX * zoom). Released 30 px short of it, the
+// coast of the rows above passes it in its fourth frame (24.031 after the third, 30.568 after
+// the fourth).
+TEST_F(BoardInput, PanCoastStopsAtTheClamp) {
+  PlayingScreen& s = start();
+  const core::Puzzle& pz = rig.puzzle();
+  rig.key(ui::playing::kKeyPlus);
+  rig.key(ui::playing::kKeyPlus);
+  const double limit = 1280 - 80 - pz.boardX * 1.5;
+  s.panX = limit - 90;
+  rig.frame();
+  ASSERT_DOUBLE_EQ(s.panX, limit - 90);
+  const double x = pz.boardX * 1.5 + s.panX + 40;  // 40 px into the board's left column
+  ASSERT_EQ(rig.puzzle().hitTest((x - s.panX) / s.zoom, (400 - s.panY) / s.zoom), nullptr);
+  rig.move(x, 400);
+  rig.press(x, 400);
+  rig.dragTo(x + 60, 400, 6);
+  rig.release();
+  EXPECT_NEAR(s.panX, limit - 30 + 8.823510, 1e-5);
+  rig.frames(2);
+  EXPECT_NEAR(s.panX, limit - 30 + 24.031431, 1e-5);
+  EXPECT_GT(s.velX, 20);
+  rig.frame();
+  EXPECT_DOUBLE_EQ(s.panX, limit);
+  EXPECT_EQ(s.velX, 0);
+  rig.frames(10);
+  EXPECT_DOUBLE_EQ(s.panX, limit);
+}
+
+// The middle button pans the zoomed board while held, over pieces too, picks nothing, and the
+// pan coasts on after it; at zoom 1 it does nothing. Five frames of (7, -3) px at 60 Hz leave
+// velX = 349.4106 and velY = -149.7474 px/s, a sixtieth of which the first frame after adds.
+TEST_F(BoardInput, TheMiddleButtonPansTheZoomedBoard) {
+  for (int plusKeys : {0, 2}) {
+    SCOPED_TRACE(plusKeys);
+    PlayingScreen& s = start();
+    core::Piece& p = pieceInTheMiddle();
+    for (int i = 0; i < plusKeys; ++i) rig.key(ui::playing::kKeyPlus);
+    const bool zoomed = plusKeys > 0;
+    const double x0 = p.x, y0 = p.y, pan0 = s.panX, panY0 = s.panY;
+    rig.move(rig.centreX(p), rig.centreY(p));
+    rig.in().middleDown = true;
+    for (int i = 0; i < 5; ++i) rig.move(rig.in().mouseX + 7, rig.in().mouseY - 3);
+    EXPECT_NEAR(s.panX - pan0, zoomed ? 35 : 0, 1e-9);
+    EXPECT_NEAR(s.panY - panY0, zoomed ? -15 : 0, 1e-9);
+    // A left press meanwhile picks no piece.
+    rig.press(rig.in().mouseX, rig.in().mouseY);
+    EXPECT_EQ(s.held, nullptr);
+    EXPECT_FALSE(s.panning);
+    rig.in().mouseDown = false;
+    rig.in().middleDown = false;
+    rig.frame();  // the press stopped the coast
+    EXPECT_NEAR(s.panX - pan0, zoomed ? 35 : 0, 1e-9);
+    for (int i = 0; i < 5; ++i) rig.move(rig.in().mouseX, rig.in().mouseY);
+    rig.in().middleDown = true;
+    for (int i = 0; i < 5; ++i) rig.move(rig.in().mouseX + 7, rig.in().mouseY - 3);
+    rig.in().middleDown = false;
+    const double panX1 = s.panX, panY1 = s.panY;
+    rig.frame();
+    EXPECT_NEAR(s.panX - panX1, zoomed ? 349.4106 / 60 : 0, 1e-9);
+    EXPECT_NEAR(s.panY - panY1, zoomed ? -149.7474 / 60 : 0, 1e-9);
+    EXPECT_EQ(p.x, x0);
+    EXPECT_EQ(p.y, y0);
+    EXPECT_EQ(sounds(audio::Pickup), 0);
+    rig.close();
+  }
+}
+
+// A double click on a piece neither zooms in nor out (on empty board it does; see below).
+TEST_F(BoardInput, ADoubleClickOnAPieceDoesNotZoom) {
+  for (int plusKeys : {0, 4}) {
+    SCOPED_TRACE(plusKeys);
+    PlayingScreen& s = start();
+    core::Piece& p = pieceInTheMiddle();
+    for (int i = 0; i < plusKeys; ++i) rig.key(ui::playing::kKeyPlus);
+    const double zoom = s.zoom, panX = s.panX, panY = s.panY, x = p.x, y = p.y;
+    ASSERT_EQ(zoom, 1 + 0.25 * plusKeys);
+    rig.move(rig.centreX(p), rig.centreY(p));
+    rig.press(rig.in().mouseX, rig.in().mouseY);
+    rig.release();
+    rig.press(rig.in().mouseX, rig.in().mouseY);
+    rig.in().doubleClicked = true;  // the second release within 0.3 s
+    rig.release();
+    EXPECT_EQ(s.zoom, zoom);
+    EXPECT_EQ(s.panX, panX);
+    EXPECT_EQ(s.panY, panY);
+    EXPECT_EQ(p.x, x);
+    EXPECT_EQ(p.y, y);
+    rig.close();
+  }
 }
 
 TEST_F(BoardInput, PanIsClampedAndZeroAtZoomOne) {

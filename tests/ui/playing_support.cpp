@@ -153,6 +153,8 @@ void Rig::press(double x, double y) {
 void Rig::release() {
   ctx_.in.mouseDown = false;
   ctx_.in.clicked = true;
+  ctx_.in.releaseX = ctx_.in.mouseX;
+  ctx_.in.releaseY = ctx_.in.mouseY;
   frame();
 }
 

@@ -57,7 +57,7 @@ class Rig {
   ui::Input& in() { return ctx_.in; }
   void move(double x, double y);                 // pointer to (x, y), one frame
   void press(double x, double y);                // left button down there, one frame
-  void release();                                // left button up (a click), one frame
+  void release();                                // left button up (a click) at the pointer, one frame
   void dragTo(double x, double y, int steps = 8);  // held pointer moved there in steps frames
   void key(int code, bool ctrl = false);         // one key press, one frame
   void rightClick(double x, double y);           // right button at (x, y), one frame

@@ -222,6 +222,100 @@ TEST_F(Strips, AHandleFoldsAndOpensItsStrip) {
   EXPECT_EQ(sounds(audio::Click), 2);
 }
 
+// A press on a folded strip's handle opens the strip under the pointer in the same frame; the
+// press belongs to the handle alone and reaches neither the strip's background nor the
+// thumbnail that now lies beneath it (a release would then tap that piece out).
+TEST_F(Strips, APressOnAHandleDoesNotAlsoReachTheStrip) {
+  struct Case {
+    const char* what;
+    int w, h;
+    int strip;
+    double x, y;  // inside the folded handle and inside a cell of the opened strip
+  } cases[] = {
+      // Landscape: left handle folded {8, 417, 20, 46}; cells of the left strip x 16 .. 112.
+      {"landscape, left", 1280, 800, 0, 20, 440},
+      // Right handle folded {1252, 417, 20, 46}; cells of the right strip x 1168 .. 1264.
+      {"landscape, right", 1280, 800, 1, 1260, 440},
+      // Portrait 720 x 1000: top handle folded {337, 96, 46, 20}; cell 3 spans x 324 .. 420,
+      // y 104 .. 200.
+      {"portrait, top", 720, 1000, 0, 360, 110},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ptest::resetSounds();
+    ptest::Rig rig(c.w, c.h);
+    PlayingScreen& s = start(rig);
+    s.stripCollapsed[c.strip] = true;
+    rig.frame();
+    const size_t inTray = rig.puzzle().trayPieces().size();
+    rig.move(c.x, c.y);
+    rig.press(c.x, c.y);
+    ASSERT_FALSE(s.stripCollapsed[c.strip]);
+    const ui::Rect& strip = c.strip == 0 ? s.strip0Rect : s.strip1Rect;
+    EXPECT_TRUE(strip.contains(c.x, c.y));
+    EXPECT_EQ(s.stripPressIndex, -1);
+    EXPECT_EQ(s.stripPressPiece, nullptr);
+    rig.release();
+    EXPECT_EQ(sounds(audio::Click), 1);
+    EXPECT_EQ(sounds(audio::Pickup), 0);
+    EXPECT_EQ(s.held, nullptr);
+    EXPECT_EQ(rig.puzzle().trayPieces().size(), inTray);
+  }
+}
+
+// Reshuffle in the ScrollTray layout: every unplaced piece goes back into the tray, those
+// lying loose on the board too; placed pieces stay in their cells.
+TEST_F(Strips, ReshuffleSendsEveryUnplacedPieceBackToTheTray) {
+  ptest::Rig rig;
+  PlayingScreen& s = start(rig);
+  core::Puzzle& pz = rig.puzzle();
+  // Takes the first piece of the left strip out and drops its box centre at board point (bx, by).
+  auto takeOut = [&](double bx, double by) {
+    core::Piece* p = pz.trayPieces()[0];
+    rig.move(kLeftCellX, kFirstCellY);
+    rig.press(kLeftCellX, kFirstCellY);
+    rig.dragTo(kLeftCellX + 30, kFirstCellY, 2);
+    rig.dragTo(rig.sx(bx), rig.sy(by), 6);
+    rig.release();
+    return p;
+  };
+  core::Piece* placed = pz.trayPieces()[0];
+  double tx = 0, ty = 0;
+  pz.targetOf(*placed, &tx, &ty);
+  takeOut(tx + boxW(pz) / 2, ty + boxH(pz) / 2);
+  ASSERT_TRUE(placed->placed);
+  // Two more loose on the board, each half a cell beside another's cell so that neither snaps.
+  std::vector<core::Piece*> loose;
+  for (int i = 0; i < 2; ++i) {
+    core::Piece* next = pz.trayPieces()[0];
+    pz.targetOf(*next, &tx, &ty);
+    const double bx = tx + boxW(pz) / 2 + (tx < pz.boardX + pz.boardW / 2 ? 1.5 : -1.5) * pz.cellW;
+    loose.push_back(takeOut(bx, ty + boxH(pz) / 2));
+    ASSERT_FALSE(loose.back()->inTray);
+    ASSERT_FALSE(loose.back()->placed);
+  }
+  ASSERT_EQ(pz.trayPieces().size(), 27u);
+
+  const ui::Rect ok = [] {  // the confirmation's OK button in a 1280 x 800 window
+    const double pw = 360, px = (1280 - pw) / 2, py = (800 - 220) / 2.0, bw = (pw - 60) / 2;
+    return ui::Rect{px + 40 + bw, py + 154, bw, 46};
+  }();
+  const double shuffleX = (1280 - 132) / 2.0 + 46 + 20, shuffleY = 56 + 17;
+  rig.move(shuffleX, shuffleY);
+  rig.press(shuffleX, shuffleY);
+  rig.release();
+  ASSERT_EQ(s.dialog, 1);
+  rig.move(ok.x + ok.w / 2, ok.y + ok.h / 2);
+  rig.press(ok.x + ok.w / 2, ok.y + ok.h / 2);
+  rig.release();
+  EXPECT_EQ(s.dialog, 0);
+  EXPECT_TRUE(placed->placed);
+  EXPECT_FALSE(placed->inTray);
+  for (const core::Piece& p : pz.pieces) EXPECT_EQ(p.inTray, !p.placed) << p.id;
+  EXPECT_EQ(pz.trayPieces().size(), 29u);
+  EXPECT_EQ(pz.placedCount(), 1);
+}
+
 TEST_F(Strips, TurningTheWindowOpensBothStripsOnTheOtherEdges) {
   ptest::Rig rig;
   PlayingScreen& s = start(rig);

@@ -167,6 +167,43 @@ TEST(Events, F11RepeatDoesNotToggle) {
   EXPECT_TRUE(in.keys.empty());
 }
 
+// The fault this guards: a held Escape closed the page and its auto-repeat then reached the
+// menu, whose Escape quits the game.
+TEST(Events, EscapeReachesTheScreensOncePerPress) {
+  ui::EventState st;
+  ui::Input in;
+  const struct {
+    SDL_Keycode key;
+    Uint8 repeat;
+    bool passed;
+  } cases[] = {{SDLK_ESCAPE, 0, true}, {SDLK_ESCAPE, 1, false}, {SDLK_ESCAPE, 1, false},
+               {SDLK_a, 1, true},      {SDLK_ESCAPE, 0, true}};
+  std::vector<int> want;
+  for (const auto& c : cases) {
+    EXPECT_EQ(ui::handleEvent(key(c.key, KMOD_NONE, c.repeat), 0, st, in), ui::EventAction::None);
+    if (c.passed) want.push_back(c.key);
+  }
+  EXPECT_EQ(in.keys, want);
+}
+
+// Where the left button came up is kept with the click: the pointer polled after the events may
+// have moved on since.
+TEST(Events, ALeftReleaseKeepsWhereItHappened) {
+  ui::EventState st;
+  ui::Input in;
+  SDL_Event up = button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+  up.button.x = 312;
+  up.button.y = 207;
+  SDL_Event right = button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+  right.button.x = 5;
+  right.button.y = 6;
+  ui::handleEvent(up, 0, st, in);
+  ui::handleEvent(right, 0, st, in);  // not the left button: changes nothing
+  EXPECT_TRUE(in.clicked);
+  EXPECT_EQ(in.releaseX, 312);
+  EXPECT_EQ(in.releaseY, 207);
+}
+
 TEST(Events, DoubleClickWithinThreeTenthsOfASecond) {
   ui::EventState st;
   const SDL_Event up = button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);

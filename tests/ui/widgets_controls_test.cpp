@@ -239,7 +239,9 @@ TEST_F(Widgets, SliderKnobSitsAtTheValue) {
 }
 
 // A slider reads the held button itself, so it must keep out of the way on its own: under an
-// overlay, outside the view that shows it, and when the pointer already belongs to someone else.
+// overlay, outside the view that shows it, and when the pointer already belongs to someone else
+// (a widget that took the click, or another slider that holds it). Only the slider that holds
+// the pointer moves whoever took the click before it.
 TEST_F(Widgets, SliderStaysStillWhenInertHiddenOrTaken) {
   const ui::Rect r{100, 200, 200, 24};
   {
@@ -262,7 +264,67 @@ TEST_F(Widgets, SliderStaysStillWhenInertHiddenOrTaken) {
     ctx.in.mouseDown = true;
     ctx.clickTaken = true;
     EXPECT_EQ(ui::slider(ctx, r, 0.3), 0.3);
+    ctx.heldSlider = ui::Rect{100, 180, 200, 24};  // another slider holds the pointer
+    ctx.clickTaken = false;
+    EXPECT_EQ(ui::slider(ctx, r, 0.3), 0.3);
+    EXPECT_FALSE(ctx.clickTaken);
+    ctx.heldSlider = r;  // this one holds it
+    ctx.clickTaken = true;
+    EXPECT_EQ(ui::slider(ctx, r, 0.3), 0.5);
   }
+}
+
+// The fault this guards: a press on a slider in a scroll area also began the area's drag, which
+// took the pointer after 5 px of vertical wobble and froze the knob while the area scrolled.
+// The slider that took the press keeps the pointer until the release: the area does not
+// scroll, the knob follows wherever the pointer goes (out of the view too), no other slider
+// moves, and the release is no click for what is drawn after it.
+TEST_F(Widgets, SliderThatTookThePressKeepsThePointerUntilRelease) {
+  const ui::Rect view{0, 60, 400, 240}, music{100, 200, 200, 24}, effects{100, 260, 200, 24};
+  const ui::Rect button{0, 0, 400, 60};  // drawn after the sliders, under the last pointer
+  double scroll = 100, m = 0.3, e = 0.8;
+  bool clicked = false;
+  ui::Ctx ctx = frame(canvas, 1280, 800, 140, 212);
+  auto step = [&](double mx, double my, bool down, bool pressed, bool released) {
+    const double dy = my - ctx.in.mouseY;
+    nextFrame(ctx, mx, my);
+    ctx.in.mouseDown = down;
+    ctx.in.pressed = pressed;
+    ctx.in.clicked = released;
+    ctx.in.dy = dy;
+    ui::applyScroll(ctx, view, 1000, &scroll);
+    ui::beginScrollView(ctx, view);
+    m = ui::slider(ctx, music, m);
+    e = ui::slider(ctx, effects, e);
+    ui::endScrollView(ctx);
+    clicked = ui::plainButton(ctx, button, "next", false);
+  };
+  step(140, 212, true, true, false);
+  EXPECT_DOUBLE_EQ(m, 0.2);
+  for (int i = 1; i <= 10; ++i) {
+    step(140 + 10 * i, 212 + (i % 2 ? 1 : -1), true, false, false);
+    EXPECT_DOUBLE_EQ(m, 0.2 + 0.05 * i) << "frame " << i;
+  }
+  EXPECT_DOUBLE_EQ(scroll, 100);
+  step(180, 272, true, false, false);  // over the other slider
+  EXPECT_DOUBLE_EQ(m, 0.4);
+  EXPECT_DOUBLE_EQ(e, 0.8);
+  step(260, 30, true, false, false);  // above the view, over the button
+  EXPECT_DOUBLE_EQ(m, 0.8);
+  step(260, 30, false, false, true);
+  EXPECT_FALSE(clicked);
+  EXPECT_DOUBLE_EQ(m, 0.8);
+  EXPECT_DOUBLE_EQ(scroll, 100);
+  EXPECT_EQ(ctx.scrollVelocity, 0);
+  step(260, 30, false, false, false);
+  EXPECT_EQ(ctx.heldSlider.w, 0);
+  EXPECT_EQ(clickSounds(), 0);
+  // Without a slider under it, the same press and wobble scroll the area and keep the click.
+  step(50, 212, false, false, false);
+  step(50, 212, true, true, false);
+  for (int i = 1; i <= 10; ++i) step(50, 212 + (i % 2 ? 1 : -1) - 2 * i, true, false, false);
+  EXPECT_DOUBLE_EQ(scroll, 100 + 20 + 1);
+  EXPECT_DOUBLE_EQ(m, 0.8);
 }
 
 // ---- toggle row ----

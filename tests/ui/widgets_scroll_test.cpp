@@ -178,7 +178,8 @@ TEST_F(Scroll, OneGestureSharedByAllAreas) {
   EXPECT_DOUBLE_EQ(a, 12);
   EXPECT_DOUBLE_EQ(b, 12);
   EXPECT_EQ(ctx.scrollTarget, &b);
-  // The gesture survives a change of screen: a new area picks it up.
+  // A new area picks up the gesture under way (a new screen does not: the screen stack ends
+  // the gesture whenever it builds one).
   double fresh = 0;
   nextFrame(ctx, 200, 300);
   ctx.in.mouseDown = true;

@@ -178,6 +178,11 @@ void PlayingScreen::handleInput(Ctx& ctx, store::Settings& s) {
     return;
   }
   if (dragging) {
+    // The piece goes where the button came up: the release may come with the last motion, in
+    // which case the previous frame left the piece short of it, or be followed by more motion
+    // within this frame, in which case the polled pointer lies beyond it.
+    p.x = (in.clicked ? boardX(in.releaseX) : bx) - grabX;
+    p.y = (in.clicked ? boardY(in.releaseY) : by) - grabY;
     audio::play(puzzle.drop(p, s.boardLayout) ? audio::Sfx::Snap : audio::Sfx::Drop);
     dirty = true;
     // The release ends the drag; it is no click for whatever button lies under the drop.
