@@ -8,6 +8,7 @@
 
 #include "core/difficulty.h"
 #include "core/levels.h"
+#include "store/enum_names.h"
 #include "store/json.h"
 #include "store/storage.h"
 
@@ -42,14 +43,6 @@ int64_t millisOr(const js::Value& v) {
   return static_cast<int64_t>(t);
 }
 
-const char* rotationName(RotationMode r) {
-  switch (r) {
-    case RotationMode::Deg180: return "180";
-    case RotationMode::Deg90: return "90";
-    default: return "off";
-  }
-}
-
 js::Value slotToJson(const SavedPuzzle& p) {
   js::Value pieces;
   pieces.type = js::Value::Array;
@@ -74,7 +67,7 @@ js::Value slotToJson(const SavedPuzzle& p) {
   put(c, "imageId", text(p.imageId));
   put(c, "orientation", text(p.landscape ? "landscape" : "portrait"));
   put(c, "pieces", std::move(pieces));
-  put(c, "rotationMode", text(rotationName(p.rotationMode)));
+  put(c, "rotationMode", text(storedName(p.rotationMode)));
   put(c, "rows", number(p.rows));
   put(c, "savedAt", number(static_cast<double>(p.savedAt)));
   return c;
@@ -111,8 +104,7 @@ SlotRead slotFromJson(const js::Value& c, SavedPuzzle* out) {
   p.landscape = !(orientation.type == js::Value::String && orientation.string == "portrait");
   p.elapsedMs = millisOr(c["elapsedMs"]);
   p.savedAt = millisOr(c["savedAt"]);
-  const std::string rot = stringOr(c["rotationMode"]);
-  p.rotationMode = rot == "180" ? RotationMode::Deg180 : rot == "90" ? RotationMode::Deg90 : RotationMode::Off;
+  p.rotationMode = fromStoredName<RotationMode>(stringOr(c["rotationMode"]));  // non-text: fallback
   // The puzzle has rows * cols pieces and restoring looks each saved one up among them, so more
   // than that many can only be repeats, and they would cost time at every resume.
   const std::size_t most = static_cast<std::size_t>(p.rows) * static_cast<std::size_t>(p.cols);

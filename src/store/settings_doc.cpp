@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/difficulty.h"
+#include "store/enum_names.h"
 #include "store/json.h"
 #include "store/storage.h"
 
@@ -14,30 +15,6 @@ namespace {
 js::Value text(const std::string& s) { return js::stringValue(s); }
 js::Value flag(bool b) { return js::boolValue(b); }
 js::Value number(double d) { return js::numberValue(d); }
-
-const char* layoutName(BoardLayout l) {
-  switch (l) {
-    case BoardLayout::Scatter: return "scatter";
-    case BoardLayout::Tray: return "tray";
-    default: return "scrollTray";
-  }
-}
-
-const char* zoomName(BoardZoomMode z) {
-  switch (z) {
-    case BoardZoomMode::AutoOnPickup: return "autoOnPickup";
-    case BoardZoomMode::Pinch: return "pinch";
-    default: return "off";
-  }
-}
-
-const char* rotationName(RotationMode r) {
-  switch (r) {
-    case RotationMode::Deg180: return "180";
-    case RotationMode::Deg90: return "90";
-    default: return "off";
-  }
-}
 
 const char* difficultyKey(int32_t row) {
   const auto& rows = core::difficulties();
@@ -55,6 +32,12 @@ int hexValue(char c) {
 
 void readBool(const js::Value& v, bool* out) {
   if (v.type == js::Value::Bool) *out = v.boolean;
+}
+
+// Any text is taken: one that is no stored name gives the enumeration's fallback.
+template <typename E>
+void readName(const js::Value& v, E* out) {
+  if (v.type == js::Value::String) *out = fromStoredName<E>(v.string);
 }
 
 void readVolume(const js::Value& v, double* out) {
@@ -98,9 +81,9 @@ js::Value settingsToJson(const Settings& s) {
   o["difficulty"] = text(difficultyKey(s.difficulty));
   o["musicVolume"] = number(s.musicVolume);
   o["sfxVolume"] = number(s.sfxVolume);
-  o["boardLayout"] = text(layoutName(s.boardLayout));
-  o["boardZoomMode"] = text(zoomName(s.boardZoomMode));
-  o["rotationMode"] = text(rotationName(s.rotationMode));
+  o["boardLayout"] = text(storedName(s.boardLayout));
+  o["boardZoomMode"] = text(storedName(s.boardZoomMode));
+  o["rotationMode"] = text(storedName(s.rotationMode));
   o["showSecondRow"] = flag(s.showSecondRow);
   o["bgColor"] = colorToJson(s.bgColor);
   o["boardColor"] = colorToJson(s.boardColor);
@@ -132,21 +115,9 @@ void settingsFromJson(const js::Value& root, Settings* s) {
   }
   readVolume(root["musicVolume"], &s->musicVolume);
   readVolume(root["sfxVolume"], &s->sfxVolume);
-  if (const js::Value& v = root["boardLayout"]; v.type == js::Value::String) {
-    s->boardLayout = v.string == "scatter" ? BoardLayout::Scatter
-                     : v.string == "tray"  ? BoardLayout::Tray
-                                           : BoardLayout::ScrollTray;
-  }
-  if (const js::Value& v = root["boardZoomMode"]; v.type == js::Value::String) {
-    s->boardZoomMode = v.string == "autoOnPickup" ? BoardZoomMode::AutoOnPickup
-                       : v.string == "pinch"      ? BoardZoomMode::Pinch
-                                                  : BoardZoomMode::Off;
-  }
-  if (const js::Value& v = root["rotationMode"]; v.type == js::Value::String) {
-    s->rotationMode = v.string == "180"  ? RotationMode::Deg180
-                      : v.string == "90" ? RotationMode::Deg90
-                                         : RotationMode::Off;
-  }
+  readName(root["boardLayout"], &s->boardLayout);
+  readName(root["boardZoomMode"], &s->boardZoomMode);
+  readName(root["rotationMode"], &s->rotationMode);
   readBool(root["showSecondRow"], &s->showSecondRow);
   // Colours are always assigned: anything but a valid colour text means the built-in colour.
   s->bgColor = colorFromJson(root["bgColor"]);

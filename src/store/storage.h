@@ -21,10 +21,11 @@
 
 namespace store {
 
-// Setting enumerations, stored by name in the data files.
-enum class BoardLayout : int32_t { Scatter = 0, Tray = 1, ScrollTray = 2 };    // "scatter", "tray", "scrollTray"
-enum class BoardZoomMode : int32_t { Off = 0, AutoOnPickup = 1, Pinch = 2 };  // "off", "autoOnPickup", "pinch"
-enum class RotationMode : int32_t { Off = 0, Deg180 = 1, Deg90 = 2 };          // "off", "180", "90"
+// Setting enumerations, stored by name in the data files; the names and the fallback of each
+// are in store/enum_names.h.
+enum class BoardLayout : int32_t { Scatter = 0, Tray = 1, ScrollTray = 2 };
+enum class BoardZoomMode : int32_t { Off = 0, AutoOnPickup = 1, Pinch = 2 };
+enum class RotationMode : int32_t { Off = 0, Deg180 = 1, Deg90 = 2 };
 
 // One piece of a saved puzzle; member names are the saves file's keys.
 struct SavedPiece {

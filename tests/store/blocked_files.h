@@ -4,7 +4,8 @@
 // Mode bits do not stop root: it reads and writes past them through CAP_DAC_OVERRIDE and
 // CAP_DAC_READ_SEARCH, and the tests run as root in CI. While a ModeBitsBite lives, those two
 // are lowered from the process's effective set (they stay permitted and come back when it goes),
-// so a file of mode 0200 is as unreadable as it is for a player.
+// so a file of mode 0200 is as unreadable, and a folder of mode 0500 as closed to new names, as
+// they are for a player.
 //
 // A read that blocks would hang the test until CTest's timeout; a Watchdog ends the process
 // after a few seconds with a line on standard output saying what hung.

@@ -2,9 +2,7 @@
 // that fail, foreign or tampered files set aside under a free name and reported, a set-aside
 // that fails, and a well-sealed saves file whose puzzle the game cannot have made.
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "blocked_files.h"
 #include "store/json.h"
 #include "store/storage.h"
 #include "store_fixture.h"
@@ -29,28 +28,6 @@ const char kSaves[] =
     "\"solves_list\":[{\"cols\":6,\"elapsedMs\":9,\"id\":\"1_0\",\"imageId\":\"level4\",\"rows\":5,\"solvedAt\":1}]}";
 
 std::string message(const std::string& path) { return "[storage] " + path + " war nicht lesbar — beiseitegelegt\n"; }
-
-// For its lifetime, takes away the rights that let root ignore file modes (as the game runs for
-// a player), so that a folder without write permission really refuses new names.
-class PlayerRights {
- public:
-  PlayerRights() {
-    if (syscall(SYS_capget, &header_, saved_) != 0) return;
-    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-    lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
-  }
-  ~PlayerRights() {
-    if (lowered_) syscall(SYS_capset, &header_, saved_);
-  }
-  PlayerRights(const PlayerRights&) = delete;
-  PlayerRights& operator=(const PlayerRights&) = delete;
-
- private:
-  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct saved_[2] = {};
-  bool lowered_ = false;
-};
 
 // Another build crashed after removing the old file and before renaming the new one.
 TEST_F(StoreFaults, OnlyTheTwinLeftAfterACrashIsTakenAndPutInPlace) {
@@ -284,7 +261,7 @@ TEST_F(StoreFaults, ASetAsideThatFailsIsReportedAsFailed) {
   std::string err;
   bool folderRefuses = false;
   {
-    PlayerRights rights;
+    testutil::ModeBitsBite bite;  // root too is refused new names in the folder
     folderRefuses = mkdir(path("probe").c_str(), 0700) != 0;
     if (folderRefuses) {
       testing::internal::CaptureStderr();

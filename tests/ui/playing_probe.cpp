@@ -2,7 +2,7 @@
 // the program's own code instead of guessed pixels, and reads and writes the data files the way
 // the program does (HOME and the XDG variables name the folders, as for the program).
 //
-//   playing_probe layout LEVEL ROWS COLS W H LAYOUT SECONDROW
+//   playing_probe layout LEVEL ROWS COLS W H LAYOUT SECONDROW   (LAYOUT: a stored name)
 //       board, cell and pad of the laid-out puzzle, the tray order, and every piece's id and
 //       home-cell box position ("target INDEX ID X Y")
 //   playing_probe saves
@@ -10,8 +10,8 @@
 //       ("solve ..." lines, newest first) as the store reads them from the saves file
 //   playing_probe settings KEY=VALUE...
 //       changes settings (difficulty, boardLayout, rotationMode, boardZoomMode, showSecondRow,
-//       language, bgColor as RRGGBB in hexadecimal or "none")
-//       and writes the settings file
+//       language, bgColor as RRGGBB in hexadecimal or "none"; the three enumerations by their
+//       stored names, read as the store reads them) and writes the settings file
 //   playing_probe window
 //       the stored window state, "window W H X Y MAXIMIZED FULLSCREEN" (flags 0 or 1), as the
 //       store reads it from the settings file
@@ -21,22 +21,17 @@
 #include <string>
 
 #include "core/puzzle.h"
+#include "store/enum_names.h"
 #include "store/storage.h"
 
 namespace {
-
-store::BoardLayout layoutNamed(const std::string& s) {
-  if (s == "scatter") return store::BoardLayout::Scatter;
-  if (s == "tray") return store::BoardLayout::Tray;
-  return store::BoardLayout::ScrollTray;
-}
 
 int layout(int argc, char** argv) {
   if (argc < 9) return 2;
   core::Puzzle p(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
   const double w = std::atof(argv[5]), h = std::atof(argv[6]);
   const bool second = std::strcmp(argv[8], "1") == 0;
-  p.layout(w, h, second ? 96 : 56, layoutNamed(argv[7]), 112);
+  p.layout(w, h, second ? 96 : 56, store::fromStoredName<store::BoardLayout>(argv[7]), 112);
   std::printf("board %.6f %.6f %.6f %.6f\n", p.boardX, p.boardY, p.boardW, p.boardH);
   std::printf("cell %.6f %.6f %.6f\n", p.cellW, p.cellH, p.pad);
   std::printf("tray");
@@ -78,13 +73,11 @@ int settings(int argc, char** argv) {
     if (key == "difficulty") {
       s.difficulty = std::atoi(value.c_str());
     } else if (key == "boardLayout") {
-      s.boardLayout = layoutNamed(value);
+      s.boardLayout = store::fromStoredName<store::BoardLayout>(value);
     } else if (key == "rotationMode") {
-      s.rotationMode = value == "90" ? store::RotationMode::Deg90
-                       : value == "180" ? store::RotationMode::Deg180
-                                        : store::RotationMode::Off;
+      s.rotationMode = store::fromStoredName<store::RotationMode>(value);
     } else if (key == "boardZoomMode") {
-      s.boardZoomMode = value == "off" ? store::BoardZoomMode::Off : store::BoardZoomMode::AutoOnPickup;
+      s.boardZoomMode = store::fromStoredName<store::BoardZoomMode>(value);
     } else if (key == "language") {
       s.language = value;
     } else if (key == "showSecondRow") {
