@@ -6,9 +6,3 @@ target_compile_options(mervatil_warnings INTERFACE -Wall -Wextra)
 if(MERVATIL_WERROR)
   target_compile_options(mervatil_warnings INTERFACE -Werror)
 endif()
-# GCC's flow analysis misreads its own code once AddressSanitizer has instrumented it: std::regex
-# inlined into a test gives "may be used uninitialized" inside libstdc++. The plain build keeps
-# the warning; the sanitizer build (MERVATIL_SANITIZE) leaves it out.
-if(MERVATIL_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  target_compile_options(mervatil_warnings INTERFACE -Wno-maybe-uninitialized)
-endif()
