@@ -1,12 +1,13 @@
 // The frame context's click rule (with the modal lock and click clips) and the screen stack.
-// The nine factories and the crash context are wrapped at link time (see frame.cmake), so the
-// stack builds logging screens whose constructor, update and destructor are recorded.
+// The stack is given factories that build logging screens, whose constructor, update and
+// destructor are recorded; the crash context is read back from the crash report's component.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/crash.h"
 #include "ui/app.h"
 
 namespace {
@@ -16,10 +17,8 @@ std::vector<std::string>& screenLog() {
   return l;
 }
 
-std::string& crashContext() {
-  static std::string c = "<never set>";
-  return c;
-}
+// What the crash report would name now.
+std::string crashContext() { return platform::crashContext(); }
 
 class LogScreen : public ui::Screen {
  public:
@@ -35,41 +34,26 @@ std::unique_ptr<ui::Screen> logged(const std::string& name) {
   return std::make_unique<LogScreen>(name);
 }
 
-}  // namespace
+// ---- Factories that log instead of building the real screens -----------------------------------
 
-// ---- Link-time stand-ins for the factories and the crash context -------------------------------
-
-std::unique_ptr<ui::Screen> wrapSplash() __asm__("__wrap__ZN2ui16makeSplashScreenEv");
-std::unique_ptr<ui::Screen> wrapMenu() __asm__("__wrap__ZN2ui14makeMenuScreenEv");
-std::unique_ptr<ui::Screen> wrapLevels() __asm__("__wrap__ZN2ui21makeLevelSelectScreenEv");
-std::unique_ptr<ui::Screen> wrapGallery() __asm__("__wrap__ZN2ui17makeGalleryScreenEv");
-std::unique_ptr<ui::Screen> wrapSettings() __asm__("__wrap__ZN2ui18makeSettingsScreenEv");
-std::unique_ptr<ui::Screen> wrapAbout() __asm__("__wrap__ZN2ui15makeAboutScreenEv");
-std::unique_ptr<ui::Screen> wrapLicenses() __asm__("__wrap__ZN2ui18makeLicensesScreenEv");
-std::unique_ptr<ui::Screen> wrapPlaying(const std::string& id, int rows, int cols) __asm__(
-    "__wrap__ZN2ui17makePlayingScreenERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEii");
-std::unique_ptr<ui::Screen> wrapSolved(const std::string& id, int rows, int cols,
-                                       long long ms) __asm__(
-    "__wrap__ZN2ui16makeSolvedScreenERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEiix");
-void wrapCrashContext(const char* text) __asm__("__wrap__ZN8platform15setCrashContextEPKc");
-
-std::unique_ptr<ui::Screen> wrapSplash() { return logged("Splash"); }
-std::unique_ptr<ui::Screen> wrapMenu() { return logged("Menu"); }
-std::unique_ptr<ui::Screen> wrapLevels() { return logged("LevelSelect"); }
-std::unique_ptr<ui::Screen> wrapGallery() { return logged("Gallery"); }
-std::unique_ptr<ui::Screen> wrapSettings() { return logged("Settings"); }
-std::unique_ptr<ui::Screen> wrapAbout() { return logged("About"); }
-std::unique_ptr<ui::Screen> wrapLicenses() { return logged("Licenses"); }
-std::unique_ptr<ui::Screen> wrapPlaying(const std::string& id, int rows, int cols) {
-  return logged("Playing(" + id + "," + std::to_string(rows) + "," + std::to_string(cols) + ")");
+ui::ScreenFactories loggingFactories() {
+  ui::ScreenFactories f;
+  f.splash = [] { return logged("Splash"); };
+  f.menu = [] { return logged("Menu"); };
+  f.levelSelect = [] { return logged("LevelSelect"); };
+  f.gallery = [] { return logged("Gallery"); };
+  f.settings = [] { return logged("Settings"); };
+  f.about = [] { return logged("About"); };
+  f.licenses = [] { return logged("Licenses"); };
+  f.playing = [](const std::string& id, int rows, int cols) {
+    return logged("Playing(" + id + "," + std::to_string(rows) + "," + std::to_string(cols) + ")");
+  };
+  f.solved = [](const std::string& id, int rows, int cols, long long ms) {
+    return logged("Solved(" + id + "," + std::to_string(rows) + "," + std::to_string(cols) + "," +
+                  std::to_string(ms) + ")");
+  };
+  return f;
 }
-std::unique_ptr<ui::Screen> wrapSolved(const std::string& id, int rows, int cols, long long ms) {
-  return logged("Solved(" + id + "," + std::to_string(rows) + "," + std::to_string(cols) + "," +
-                std::to_string(ms) + ")");
-}
-void wrapCrashContext(const char* text) { crashContext() = text ? text : "<null>"; }
-
-namespace {
 
 using ui::Ctx;
 using ui::Game;
@@ -206,7 +190,10 @@ TEST(Input, HasKey) {
 
 class StackTest : public ::testing::Test {
  protected:
-  void SetUp() override { screenLog().clear(); }
+  void SetUp() override {
+    screenLog().clear();
+    game.setFactoriesForTesting(loggingFactories());
+  }
   // One frame's screen update; returns what it logged.
   std::vector<std::string> frame() {
     screenLog().clear();
@@ -301,10 +288,10 @@ TEST_F(StackTest, UnknownScreenIdBuildsNothingAndKeepsTheLiveScreen) {
 
 TEST_F(StackTest, UnknownIdWithoutAnyScreenTriesEveryFrame) {
   game.resetTo(GameState{-1, "", 0, 0, 0});
-  crashContext() = "";
+  platform::setCrashContext(nullptr);
   EXPECT_EQ(frame(), Log{});
   EXPECT_EQ(crashContext(), "Bildschirm -1, Bild -, Raster 0x0");
-  crashContext() = "";
+  platform::setCrashContext(nullptr);
   EXPECT_EQ(frame(), Log{});
   EXPECT_EQ(crashContext(), "Bildschirm -1, Bild -, Raster 0x0");  // ensureScreen ran again
 }
@@ -313,7 +300,7 @@ TEST_F(StackTest, CrashContextNamesTheEntryBeingBuilt) {
   game.resetTo(GameState{ui::Playing, "level12", 8, 9, 0});
   frame();
   EXPECT_EQ(crashContext(), "Bildschirm 3, Bild level12, Raster 8x9");
-  crashContext() = "";
+  platform::setCrashContext(nullptr);
   frame();
   EXPECT_EQ(crashContext(), "");  // no rebuild, no new context
 }

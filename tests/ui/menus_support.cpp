@@ -5,23 +5,24 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/audio.h"
 #include "ui/draw.h"
 #include "ui/gpu.h"
 #include "ui/images.h"
 
 namespace {
-int g_sounds[5] = {0, 0, 0, 0, 0};
-}
-
-// Every audio::play(audio::Sfx) of the program lands here (the test links with --wrap).
-extern "C" void __wrap__ZN5audio4playENS_3SfxE(int effect) {
-  if (effect >= 0 && effect < 5) ++g_sounds[effect];
+int g_soundsBefore[audio::kAllSfx.size()] = {};  // requests per effect before the last reset
 }
 
 namespace mtest {
 
-int sounds(int effect) { return effect >= 0 && effect < 5 ? g_sounds[effect] : 0; }
-void resetSounds() { std::fill(std::begin(g_sounds), std::end(g_sounds), 0); }
+int sounds(int effect) {
+  if (effect < 0 || effect >= static_cast<int>(audio::kAllSfx.size())) return 0;
+  return audio::playRequests(static_cast<audio::Sfx>(effect)) - g_soundsBefore[effect];
+}
+void resetSounds() {
+  for (audio::Sfx e : audio::kAllSfx) g_soundsBefore[e] = audio::playRequests(e);
+}
 
 ui::GameState state(int screen, const std::string& imageId, int rows, int cols, long long elapsedMs) {
   ui::GameState s;

@@ -1,8 +1,8 @@
 #pragma once
 // A rig that runs the real screen stack without a window for the menu-side screens: SDL's
 // software renderer on an in-memory surface for the GPU layer, a cairo surface for the overlay,
-// one frame context, a clock the test sets, and a count of the sounds played (audio::play is
-// wrapped at link time).
+// one frame context, a clock the test sets, and a count of the sounds played (through
+// audio::playRequests).
 //
 // Each test case runs in its own process with its own data folder (tests/isolate.sh), so the
 // store and the screen stack start empty in every case.

@@ -2,7 +2,7 @@
 // A rig for the settings, about and licenses pages: a cairo canvas of the window's size, one
 // frame context, frames with clicks, keys, wheel steps and held drags, and a clean store in
 // the test's own data folder. Screens are driven either directly or through the screen stack.
-// Click sounds are counted by widgets_support.cpp (audio::play is wrapped at link time).
+// Click sounds are counted by widgets_support.cpp (through audio::playRequests).
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/audio.h"
+#include "platform/image.h"
 #include "ui/draw.h"
 #include "ui/gpu.h"
 #include "ui/images.h"
@@ -16,39 +18,31 @@
 extern char** environ;
 
 namespace {
-int g_sounds[5] = {0, 0, 0, 0, 0};
-double g_now = 0;                  // the rig's clock, for the record of saves
+int g_soundsBefore[audio::kAllSfx.size()] = {};  // requests per effect before the last reset
+double g_now = 0;                 // the rig's clock, for the record of saves
 std::vector<double> g_saveTimes;  // when store::savePuzzle was called
-}
+int g_savesSeen = 0;              // store::puzzleSaves() already in g_saveTimes
 
-// Every audio::play(audio::Sfx) of the program lands here (the test links with --wrap).
-extern "C" void __wrap__ZN5audio4playENS_3SfxE(int effect) {
-  if (effect >= 0 && effect < 5) ++g_sounds[effect];
+// Saves made since the last look happened at g_now: in the frame that ran at g_now, or after it.
+void noteSaves() {
+  for (; g_savesSeen < store::puzzleSaves(); ++g_savesSeen) g_saveTimes.push_back(g_now);
 }
-
-// Every picture decoded is counted, then decoded as usual.
-int g_decodes = 0;
-extern "C" cairo_surface_t* __real__ZN8platform9loadImageERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEii(
-    const std::string& path, int maxW, int maxH);
-extern "C" cairo_surface_t* __wrap__ZN8platform9loadImageERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEii(
-    const std::string& path, int maxW, int maxH) {
-  ++g_decodes;
-  return __real__ZN8platform9loadImageERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEii(path, maxW, maxH);
-}
-
-// Every store::savePuzzle call is noted, then goes to the store as usual.
-extern "C" bool __real__ZN5store10savePuzzleERKNS_11SavedPuzzleE(const store::SavedPuzzle& p);
-extern "C" bool __wrap__ZN5store10savePuzzleERKNS_11SavedPuzzleE(const store::SavedPuzzle& p) {
-  g_saveTimes.push_back(g_now);
-  return __real__ZN5store10savePuzzleERKNS_11SavedPuzzleE(p);
-}
+}  // namespace
 
 namespace ptest {
 
-int sounds(int effect) { return effect >= 0 && effect < 5 ? g_sounds[effect] : 0; }
-void resetSounds() { std::fill(std::begin(g_sounds), std::end(g_sounds), 0); }
-const std::vector<double>& saveTimes() { return g_saveTimes; }
-int pictureDecodes() { return g_decodes; }
+int sounds(int effect) {
+  if (effect < 0 || effect >= static_cast<int>(audio::kAllSfx.size())) return 0;
+  return audio::playRequests(static_cast<audio::Sfx>(effect)) - g_soundsBefore[effect];
+}
+void resetSounds() {
+  for (audio::Sfx e : audio::kAllSfx) g_soundsBefore[e] = audio::playRequests(e);
+}
+const std::vector<double>& saveTimes() {
+  noteSaves();
+  return g_saveTimes;
+}
+int pictureDecodes() { return platform::imageDecodes(); }
 
 double boxW(const core::Puzzle& p) { return p.cellW + 2 * p.pad; }
 double boxH(const core::Puzzle& p) { return p.cellH + 2 * p.pad; }
@@ -100,6 +94,7 @@ ui::playing::PlayingScreen& Rig::open(const std::string& level, int rows, int co
 void Rig::close() { screen_.reset(); }
 
 void Rig::frame(double dt) {
+  noteSaves();
   time_ += dt;
   g_now = time_;
   ctx_.time = time_;
@@ -120,6 +115,7 @@ void Rig::frame(double dt) {
     SDL_RenderClear(renderer_);
   }
   if (screen_) screen_->update(ctx_);
+  noteSaves();
   if (renderer_) {
     ui::gpuClearClip();
     SDL_RenderPresent(renderer_);

@@ -2,7 +2,7 @@
 // A rig that drives the playing screen without a window: SDL's software renderer on an
 // in-memory surface for the GPU layer, a cairo image surface for the overlay, a hand-built
 // frame context, a clock the test advances, and a count of every sound effect played
-// (audio::play is wrapped at link time).
+// (through audio::playRequests).
 //
 // Each test case runs in its own process with its own data folder (tests/isolate.sh), so the
 // store starts empty in every case.
@@ -24,9 +24,10 @@ namespace ptest {
 // Sound effects played since the last resetSounds(), per audio::Sfx value (0..4).
 int sounds(int effect);
 void resetSounds();
-// Rig clock times of every store::savePuzzle call so far (the call is wrapped at link time).
+// Rig clock times of every store::savePuzzle call so far (store::puzzleSaves counts them; a
+// save is timed by the frame it happened in, or by the last frame when it came between frames).
 const std::vector<double>& saveTimes();
-// Pictures decoded so far (platform::loadImage is wrapped at link time).
+// Pictures decoded so far (platform::imageDecodes).
 int pictureDecodes();
 
 // Box size of a piece and the screen point of a board point in the screen's current view.

@@ -4,20 +4,16 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {
-int g_clickSounds = 0;
-}
+#include "platform/audio.h"
 
-// The widgets' calls of audio::play(audio::Sfx) land here (the test links with
-// --wrap for that symbol), so a test can count the click sounds without an audio device.
-extern "C" void __wrap__ZN5audio4playENS_3SfxE(int effect) {
-  if (effect == 0) ++g_clickSounds;
+namespace {
+int g_clicksBefore = 0;  // click requests before the last reset
 }
 
 namespace wtest {
 
-int clickSounds() { return g_clickSounds; }
-void resetSounds() { g_clickSounds = 0; }
+int clickSounds() { return audio::playRequests(audio::Click) - g_clicksBefore; }
+void resetSounds() { g_clicksBefore = audio::playRequests(audio::Click); }
 
 Canvas::Canvas(int w, int h, uint32_t background)
     : w_(w), h_(h), surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), cr_(cairo_create(surface_)) {

@@ -9,7 +9,7 @@
 
 namespace wtest {
 
-// Click effects played since the last reset (audio::play is wrapped at link time).
+// Click effects asked for since the last reset (audio::playRequests counts them).
 int clickSounds();
 void resetSounds();
 
