@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_rig.h"
 #include "platform/crash.h"
 #include "ui/app.h"
 
@@ -193,16 +194,18 @@ class StackTest : public ::testing::Test {
   void SetUp() override {
     screenLog().clear();
     game.setFactoriesForTesting(loggingFactories());
+    rig.driveWidgets([this](Ctx& c) { game.update(c); });
   }
-  // One frame's screen update; returns what it logged.
+  // One frame of the rig, updating this stack; returns what the screens logged.
   std::vector<std::string> frame() {
     screenLog().clear();
-    game.update(ctx);
+    rig.frame();
     return screenLog();
   }
   using Log = std::vector<std::string>;
   Game game;
-  Ctx ctx;
+  uitest::FrameRig rig{64, 48};
+  Ctx& ctx = rig.ctx();
 };
 
 TEST_F(StackTest, StartsWithTheSplashAndBuildsItInTheFirstUpdate) {

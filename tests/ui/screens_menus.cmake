@@ -9,4 +9,4 @@ mervatil_gtest(menus_test LABEL unit
     ${CMAKE_CURRENT_LIST_DIR}/menus_progress_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menus_screens_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menus_solved_test.cpp
-  LIBS ui)
+  LIBS ui_test_rig)

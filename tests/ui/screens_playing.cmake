@@ -10,7 +10,7 @@ mervatil_gtest(playing_test LABEL unit
     ${CMAKE_CURRENT_LIST_DIR}/playing_input_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/playing_save_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/playing_tray_test.cpp
-  LIBS ui)
+  LIBS ui_test_rig)
 
 # The end-to-end tests ask this helper where pieces belong and what the data files hold, so
 # that they use the program's own layout and store code instead of guessed pixels.

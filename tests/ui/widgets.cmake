@@ -2,7 +2,6 @@
 # The tests count the click sounds through audio::playRequests.
 mervatil_gtest(widgets_test LABEL unit
   SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/widgets_support.cpp
     ${CMAKE_CURRENT_LIST_DIR}/widgets_controls_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/widgets_dialog_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/widgets_scroll_test.cpp
@@ -10,4 +9,4 @@ mervatil_gtest(widgets_test LABEL unit
     ${CMAKE_CURRENT_LIST_DIR}/widgets_page_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/background_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/background_render_test.cpp
-  LIBS ui)
+  LIBS ui_test_rig)
