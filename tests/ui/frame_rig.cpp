@@ -113,13 +113,6 @@ ui::Ctx handBuiltCtx(Canvas& canvas, double w, double h, double mx, double my) {
   return ctx;
 }
 
-void handBuiltNextFrame(ui::Ctx& ctx, double mx, double my) {
-  ctx.in = ui::Input{};
-  ctx.in.mouseX = mx;
-  ctx.in.mouseY = my;
-  ctx.clickTaken = false;
-}
-
 // ---- Colours -------------------------------------------------------------------------------
 
 uint32_t over(uint32_t bg, uint32_t c, double a) {

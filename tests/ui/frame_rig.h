@@ -95,12 +95,10 @@ class Canvas {
   cairo_t* cr_;
 };
 
-// Without the rig, for widget functions fed inputs the script would not make (a dy without a
-// pointer move, say): the context of one frame over a canvas, window size and pointer set, the
-// clock at 0, dt one frame step, nothing else; and the next frame of it, whose whole input the
-// test then writes (the click is free again; gestures, lock and clips are left as they are).
+// Without the rig, for one call of a widget function or for inputs the script would not make:
+// the context of one frame over a canvas, window size and pointer set, the clock at 0, dt one
+// frame step, nothing else.
 ui::Ctx handBuiltCtx(Canvas& canvas, double w, double h, double mx = -100, double my = -100);
-void handBuiltNextFrame(ui::Ctx& ctx, double mx, double my);
 
 // ---- Colours -------------------------------------------------------------------------------
 

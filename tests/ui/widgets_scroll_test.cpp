@@ -14,6 +14,16 @@ using namespace uitest;
 
 const ui::Rect kArea{0, 100, 400, 500};
 
+// The next frame of a hand-built context, whose whole input the test then writes: these cases
+// feed applyScroll inputs the rig's script would not make (a dy without a pointer move, a
+// button held without a press). The click is free again; gesture, lock and clips stay.
+void handBuiltNextFrame(ui::Ctx& ctx, double mx, double my) {
+  ctx.in = ui::Input{};
+  ctx.in.mouseX = mx;
+  ctx.in.mouseY = my;
+  ctx.clickTaken = false;
+}
+
 class Scroll : public ::testing::Test {
  protected:
   void SetUp() override { resetSounds(); }
