@@ -370,4 +370,60 @@ TEST(GameInstance, IsOneObject) {
   EXPECT_EQ(&Game::instance(), &Game::instance());
 }
 
+// ---- The tests' frame rig ----------------------------------------------------------------------
+
+// Every screen test stands on the rig, so it must fill each frame's input as the frame loop does:
+// an event's flag for its one frame, the button held from the press to the release, movement as
+// dx, a double click for a release within 0.3 s of the one before, F11 and Ctrl+Q kept out.
+TEST(FrameRig, FillsEachFrameLikeTheFrameLoop) {
+  struct Seen {
+    double x, dx;
+    bool down, pressed, clicked, doubled;
+    double wheel;
+    std::vector<int> keys;
+    bool operator==(const Seen& o) const {
+      return x == o.x && dx == o.dx && down == o.down && pressed == o.pressed && clicked == o.clicked &&
+             doubled == o.doubled && wheel == o.wheel && keys == o.keys;
+    }
+  };
+  std::vector<Seen> seen;
+  uitest::FrameRig rig(64, 48);
+  rig.driveWidgets([&](Ctx& c) {
+    const ui::Input& in = c.in;
+    seen.push_back({in.mouseX, in.dx, in.mouseDown, in.pressed, in.clicked, in.doubleClicked, in.wheel, in.keys});
+  });
+  rig.move(-100, 5);    // from where the rig's pointer starts
+  rig.click(10, 5);     // arrive, press, release
+  rig.dragTo(30, 5, 2);
+  rig.press(30, 5);
+  rig.release();        // 4 frames after the last release
+  rig.frame(0.3);
+  rig.press(30, 5);
+  rig.release();        // 0.3 s and 2 frames after it
+  rig.wheel(-2);
+  rig.key(SDLK_F11);
+  rig.key(SDLK_q, true);
+  rig.key(SDLK_ESCAPE);
+  const std::vector<Seen> want = {
+      {-100, 0, false, false, false, false, 0, {}},
+      {10, 110, false, false, false, false, 0, {}},
+      {10, 0, true, true, false, false, 0, {}},
+      {10, 0, false, false, true, false, 0, {}},
+      {20, 10, false, false, false, false, 0, {}},
+      {30, 10, false, false, false, false, 0, {}},
+      {30, 0, true, true, false, false, 0, {}},
+      {30, 0, false, false, true, true, 0, {}},
+      {30, 0, false, false, false, false, 0, {}},
+      {30, 0, true, true, false, false, 0, {}},
+      {30, 0, false, false, true, false, 0, {}},
+      {30, 0, false, false, false, false, -2, {}},
+      {30, 0, false, false, false, false, 0, {}},
+      {30, 0, false, false, false, false, 0, {}},
+      {30, 0, false, false, false, false, 0, {SDLK_ESCAPE}},
+  };
+  ASSERT_EQ(seen.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_TRUE(seen[i] == want[i]) << "frame " << i;
+  EXPECT_DOUBLE_EQ(rig.now(), 1.0 + 14.0 / 60 + 0.3);
+}
+
 }  // namespace
