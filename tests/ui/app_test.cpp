@@ -390,7 +390,8 @@ TEST(FrameRig, FillsEachFrameLikeTheFrameLoop) {
   uitest::FrameRig rig(64, 48);
   rig.driveWidgets([&](Ctx& c) {
     const ui::Input& in = c.in;
-    seen.push_back({in.mouseX, in.dx, in.mouseDown, in.pressed, in.clicked, in.doubleClicked, in.wheel, in.keys});
+    seen.push_back(
+        {in.mouseX, in.dx, in.mouseDown, in.pressed, in.clicked, in.doubleClicked, in.wheel, in.keys});
   });
   rig.move(-100, 5);    // from where the rig's pointer starts
   rig.click(10, 5);     // arrive, press, release

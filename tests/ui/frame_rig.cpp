@@ -39,8 +39,8 @@ void resetSounds() {
 
 std::string pngFolder() {
   // One switch for every UI test; the names each family had before still work.
-  for (const char* name : {"MERVATIL_TEST_PNG", "MERVATIL_MENUS_PNG", "MERVATIL_PAGES_PNG", "MERVATIL_PLAYING_PNG",
-                           "MERVATIL_WIDGETS_PNG"}) {
+  for (const char* name : {"MERVATIL_TEST_PNG", "MERVATIL_MENUS_PNG", "MERVATIL_PAGES_PNG",
+                           "MERVATIL_PLAYING_PNG", "MERVATIL_WIDGETS_PNG"}) {
     const char* dir = std::getenv(name);
     if (dir && *dir) return dir;
   }
@@ -59,7 +59,8 @@ std::string pngPath(const std::string& name) {
 Canvas::Canvas(int w, int h, uint32_t background) : Canvas(w, h, kTransparent) { fill(background); }
 
 Canvas::Canvas(int w, int h, Transparent)
-    : w_(w), h_(h), surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), cr_(cairo_create(surface_)) {}
+    : w_(w), h_(h), surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)),
+      cr_(cairo_create(surface_)) {}
 
 Canvas::~Canvas() {
   cairo_destroy(cr_);
@@ -441,7 +442,9 @@ uint32_t FrameRig::pixel(int x, int y) const {
   return out;
 }
 
-uint32_t FrameRig::texel(SDL_Texture* tex, int u, int v) { return target_ ? target_->texel(tex, u, v) : kNoPixel; }
+uint32_t FrameRig::texel(SDL_Texture* tex, int u, int v) {
+  return target_ ? target_->texel(tex, u, v) : kNoPixel;
+}
 
 bool FrameRig::writePng(const std::string& path) const {
   if (!target_) return canvas_->writePng(path);

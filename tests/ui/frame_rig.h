@@ -84,7 +84,7 @@ class Canvas {
   int width() const { return w_; }
   int height() const { return h_; }
   void fill(uint32_t rgb);                 // the whole canvas one opaque colour, whatever the clip
-  uint32_t rgb(int x, int y) const;        // 0xRRGGBB (premultiplied colour when not opaque); kNoPixel outside
+  uint32_t rgb(int x, int y) const;        // 0xRRGGBB (premultiplied where not opaque); kNoPixel outside
   uint32_t argb(int x, int y) const;       // cairo's premultiplied 0xAARRGGBB; 0 outside
   int alpha(int x, int y) const;           // 0..255; -1 outside
   bool writePng(const std::string& path) const;
@@ -184,8 +184,8 @@ class FrameRig {
   void release();                                // 1: the left button comes up at the pointer (a click)
   void click(double x, double y);                // 3: move, press, release at (x, y)
   void doubleClick(double x, double y);          // 5: click, then press and release again (within 0.3 s)
-  void dragTo(double x, double y, int steps = 1);  // steps: the pointer goes there in equal steps, buttons as they are
-  void drag(double x0, double y0, double x1, double y1, int steps = 8);  // steps + 3: move, press, dragTo, release
+  void dragTo(double x, double y, int steps);  // steps: to (x, y) in equal steps, buttons as they are
+  void drag(double x0, double y0, double x1, double y1, int steps);  // steps + 3: move, press, dragTo, release
   void wheel(int steps);                         // 1: wheel steps at the pointer (positive: up)
   void wheel(double x, double y, int steps);     // 1: the pointer goes there, wheel steps
   void key(int code, bool ctrl = false);         // 1: a key press (Ctrl held for that frame when asked)

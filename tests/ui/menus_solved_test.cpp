@@ -97,7 +97,7 @@ TEST(SolvedScreen, AtZoomOneThePictureIsCentredAndStaysPut) {
   rig.frame();
   rig.shot("solved_1280x800");
   expectSpan(rig, 168, 1111);
-  rig.drag(640, 388, 400, 300);
+  rig.drag(640, 388, 400, 300, 8);
   rig.frames(20);
   expectSpan(rig, 168, 1111);
 }
@@ -142,7 +142,7 @@ TEST(SolvedScreen, ADragPansTheZoomedPictureWithinItsLimits) {
   Rig rig;
   openSolved(rig);
   rig.wheel(640, 388, 1);  // zoom 1.15: columns 97 .. 1182
-  rig.drag(640, 388, 600, 388);
+  rig.drag(640, 388, 600, 388, 8);
   const int afterRelease = pictureColumns(rig, 388).first;
   EXPECT_LE(afterRelease, 97 - 40);  // moved with the pointer
   rig.frames(30);
