@@ -184,8 +184,9 @@ class FrameRig {
   void release();                                // 1: the left button comes up at the pointer (a click)
   void click(double x, double y);                // 3: move, press, release at (x, y)
   void doubleClick(double x, double y);          // 5: click, then press and release again (within 0.3 s)
-  void dragTo(double x, double y, int steps);  // steps: to (x, y) in equal steps, buttons as they are
-  void drag(double x0, double y0, double x1, double y1, int steps);  // steps + 3: move, press, dragTo, release
+  void dragTo(double x, double y, int steps);    // steps: to (x, y) in equal steps, buttons as they are
+  // steps + 3: move to (x0, y0), press, dragTo (x1, y1) in steps, release
+  void drag(double x0, double y0, double x1, double y1, int steps);
   void wheel(int steps);                         // 1: wheel steps at the pointer (positive: up)
   void wheel(double x, double y, int steps);     // 1: the pointer goes there, wheel steps
   void key(int code, bool ctrl = false);         // 1: a key press (Ctrl held for that frame when asked)
