@@ -91,6 +91,8 @@ void setCrashContext(const char* text) {
   std::snprintf(g_context, sizeof g_context, "%.*s", kContextBytes, text);
 }
 
+const char* crashContext() { return g_context; }
+
 }  // namespace platform
 
 extern "C" void onFatalSignal(int sig) {
