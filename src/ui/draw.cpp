@@ -224,13 +224,13 @@ void drawTextCentered(cairo_t* cr, double cx, double cy, const std::string& text
   showAt(cr, layout, cx - w * 0.5, cy - h * 0.5, style);
 }
 
-TextStyle uiTextStyle(double size, bool bold, uint32_t color, int align, double maxWidth) {
+TextStyle textStyle(double size, bool bold, uint32_t color, Align align, double maxWidth) {
   TextStyle s;
   s.family = kUiFamily;
   s.size = size;
   s.bold = bold;
   s.color = color;
-  s.align = align;
+  s.align = static_cast<int>(align);
   s.maxWidth = maxWidth;
   s.minScale = 0.6;
   return s;

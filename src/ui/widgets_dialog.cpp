@@ -29,8 +29,10 @@ int confirmDialog(Ctx& ctx, const std::string& title, const std::string& message
   fillRoundedRect(cr, panel, 18, kPanel, 1.0);
   strokeRoundedRect(cr, panel, 18, 1, kBorder, 1.0);
   const double mid = panel.x + pw / 2;
-  drawTextCentered(cr, mid, panel.y + 40, title, textStyle(20, true, kAccent, 1, pw - 48));
-  drawTextCentered(cr, mid, panel.y + 100, message, textStyle(15, false, kLight, 1, pw - 48));
+  drawTextCentered(cr, mid, panel.y + 40, title,
+                   textStyle(20, true, kAccent, Align::Centre, pw - 48));
+  drawTextCentered(cr, mid, panel.y + 100, message,
+                   textStyle(15, false, kLight, Align::Centre, pw - 48));
 
   const double bw = (pw - 60) / 2;
   const Rect cancel{panel.x + 20, panel.y + 154, bw, 46};
@@ -43,9 +45,11 @@ int confirmDialog(Ctx& ctx, const std::string& title, const std::string& message
 
   fillRoundedRect(cr, cancel, 12, kDarkest, overCancel ? 1.0 : 0.9);
   strokeRoundedRect(cr, cancel, 12, 1, kBorder, 1.0);
-  drawTextCentered(cr, cancel.x + bw / 2, cancel.y + 23, cancelLabel, textStyle(15, true, kLight, 1, bw - 16));
+  drawTextCentered(cr, cancel.x + bw / 2, cancel.y + 23, cancelLabel,
+                   textStyle(15, true, kLight, Align::Centre, bw - 16));
   fillRoundedRect(cr, confirm, 12, kAccent, overConfirm ? 1.0 : 0.92);
-  drawTextCentered(cr, confirm.x + bw / 2, confirm.y + 23, confirmLabel, textStyle(15, true, kDarkest, 1, bw - 16));
+  drawTextCentered(cr, confirm.x + bw / 2, confirm.y + 23, confirmLabel,
+                   textStyle(15, true, kDarkest, Align::Centre, bw - 16));
 
   int result = 0;
   if (ctx.in.clicked && !ctx.clickTaken) {

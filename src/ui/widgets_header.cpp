@@ -36,7 +36,7 @@ std::vector<std::string> splitCodePoints(const std::string& text) {
 
 bool backButton(Ctx& ctx) {
   const Rect r = backButtonRect(ctx);
-  TextStyle s = textStyle(16, false, kAccent, 0);
+  TextStyle s = textStyle(16, false, kAccent, Align::Left);
   s.alpha = ctx.hover(r) ? 1.0 : 0.9;
   drawText(ctx.cr, r.x, r.y + 6, "\u2039 " + i18n::tr("common.back"), s);
   return reportClick(ctx, r);

@@ -1,5 +1,5 @@
 #pragma once
-// Shared by the widget sources only: the palette, the one text family and the click contract.
+// Shared by the widget sources only: the palette, the drawing vocabulary and the click contract.
 #include <cstdint>
 #include <string>
 
@@ -9,11 +9,6 @@
 
 namespace ui {
 namespace widgets_detail {
-
-constexpr const char* kFamily = kUiFamily;
-
-// A text style in the interface's family, opaque, shrinking down to 0.6 at most.
-TextStyle textStyle(double size, bool bold, uint32_t color, int align = 1, double maxWidth = 0);
 
 // Compact layout: a window narrower than 900 or lower than 620 logical pixels.
 bool isCompact(const Ctx& ctx);

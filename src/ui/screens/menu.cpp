@@ -99,7 +99,7 @@ class MenuScreen : public Screen {
     const MenuLayout l = menuLayout(ctx.w, ctx.h, withContinue);
     wavyTitle(ctx, ctx.w / 2, l.titleY, kProductTitle, l.titleSize);
     drawTextCentered(ctx.cr, ctx.w / 2, l.taglineY, i18n::tr("app.tagline"),
-                     textStyle(l.taglineSize, false, kMuted, ctx.w - 48));
+                     textStyle(l.taglineSize, false, kMuted, Align::Centre, ctx.w - 48));
 
     Game& game = Game::instance();
     int i = 0;

@@ -22,12 +22,8 @@ namespace menus {
 
 // ---- Look ---------------------------------------------------------------------------------
 
-constexpr const char* kFamily = kUiFamily;
 constexpr const char* kProductTitle = "Quorvel's Puzzle";
 constexpr int kKeyEscape = 27;
-
-// A text style of the interface's family: opaque, not italic, shrinking down to 0.6 at most.
-TextStyle textStyle(double size, bool bold, uint32_t color, double maxWidth = 0, int align = 1);
 
 // A window narrower than 900 or lower than 620 logical pixels uses the compact sizes.
 bool isCompact(double w, double h);

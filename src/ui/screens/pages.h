@@ -19,9 +19,6 @@ namespace ui::pages {
 // SDL key code of Escape (a plain value, so the screens need no SDL header).
 constexpr int kKeyEscape = 27;
 
-// The family every text of these pages is drawn in.
-constexpr const char* kFamily = kUiFamily;
-
 // ---- Settings page -------------------------------------------------------------------------
 
 // The page's column: 900 wide and centred when that leaves more than 20 on each side, else the

@@ -18,12 +18,6 @@ namespace ui::playing {
 namespace {
 
 
-TextStyle style(double size, bool bold, uint32_t color, int align = 0, double alpha = 1) {
-  TextStyle t = uiTextStyle(size, bold, color, align);
-  t.alpha = alpha;
-  return t;
-}
-
 struct BoardColors {
   uint32_t accent;
   uint32_t grid;
@@ -148,12 +142,13 @@ bool PlayingScreen::drawHeader(Ctx& ctx, store::Settings& s, const core::Level& 
   const std::string title = "Level " + std::to_string(level.number) + "  \u00B7  " +
                             std::to_string(puzzle.rows) + "\u00D7" + std::to_string(puzzle.cols);
 
-  const TextStyle progress = style(18, true, kLight, 2);
+  const TextStyle progress = textStyle(18, true, kLight, Align::Right);
   const std::string progressText = std::to_string(puzzle.placedCount()) + "/" + std::to_string(n);
   drawText(cr, ctx.w - 110, 18, progressText, progress);
   double pw = 0, ph = 0;
   measureText(cr, progressText, progress, &pw, &ph);
-  drawText(cr, ctx.w - 20, 18, formatTime(puzzle.elapsedMs), style(16, true, kAccent, 2));
+  drawText(cr, ctx.w - 20, 18, formatTime(puzzle.elapsedMs),
+           textStyle(16, true, kAccent, Align::Right));
 
   const bool cluster = s.boardZoomMode != store::BoardZoomMode::Off;
   if (cluster) {
@@ -161,7 +156,8 @@ bool PlayingScreen::drawHeader(Ctx& ctx, store::Settings& s, const core::Level& 
     zoomClusterX = x0;
     if (letterButton(ctx, Rect{x0, 12, 34, 30}, "\u2212", false)) setZoom(ctx, zoom - kZoomStep);
     const std::string percent = std::to_string(std::lround(zoom * 100)) + "%";
-    drawTextCentered(cr, x0 + 66, 27, percent, style(13, true, zoom > kZoomedAbove ? kAccent : kMuted));
+    drawTextCentered(cr, x0 + 66, 27, percent,
+                     textStyle(13, true, zoom > kZoomedAbove ? kAccent : kMuted));
     if (letterButton(ctx, Rect{x0 + 98, 12, 34, 30}, "+", false)) setZoom(ctx, zoom + kZoomStep);
     if (zoom > kZoomedAbove && letterButton(ctx, Rect{x0 + 138, 12, 34, 30}, "\u2731", false)) {
       zoom = 1;
@@ -172,7 +168,7 @@ bool PlayingScreen::drawHeader(Ctx& ctx, store::Settings& s, const core::Level& 
 
   // The title keeps clear of the zoom cluster (or the progress) and, above all, of the back
   // button.
-  const TextStyle titleStyle = style(16, true, kAccent);
+  const TextStyle titleStyle = textStyle(16, true, kAccent);
   double tw = 0, th = 0;
   measureText(cr, title, titleStyle, &tw, &th);
   const Rect back = backButtonRect(ctx);
@@ -203,7 +199,8 @@ void PlayingScreen::drawRotateHint(Ctx& ctx, const store::Settings& s) {
   const double e = ctx.time - hintStart;
   if (e > 6 || puzzle.placedCount() > 0) return;
   const double a = e <= 5 ? 1.0 : 1.0 - (e - 5);
-  const TextStyle t = style(14, true, kDarkest, 0, a);
+  TextStyle t = textStyle(14, true, kDarkest);
+  t.alpha = a;
   const std::string text = i18n::tr("playing.rotateHintMouse");
   double tw = 0, th = 0;
   measureText(ctx.cr, text, t, &tw, &th);

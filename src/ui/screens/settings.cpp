@@ -30,12 +30,8 @@ namespace {
 constexpr double kLanguagePitch = 40;
 constexpr double kLanguageRowH = 36;
 
-TextStyle style(double size, bool bold, uint32_t color, int align, double maxWidth) {
-  return uiTextStyle(size, bold, color, align, maxWidth);
-}
-
 void sectionLabel(Ctx& ctx, const Column& col, double top, const std::string& key) {
-  drawText(ctx.cr, col.x, top, i18n::tr(key), style(13, true, kMuted, 0, col.w));
+  drawText(ctx.cr, col.x, top, i18n::tr(key), textStyle(13, true, kMuted, Align::Left, col.w));
 }
 
 // A row of three option buttons under its label; `current` is the selected option.
@@ -55,7 +51,7 @@ int optionRow(Ctx& ctx, const Column& col, double top, const char* labelKey, con
 // old one when the slider did not move.
 double volumeRow(Ctx& ctx, const Column& col, double top, double value) {
   const double v = slider(ctx, Rect{col.x, top, col.w - 70, 24}, value);
-  drawText(ctx.cr, col.x + col.w, top, percentLabel(v), style(14, true, kAccent, 2, 0));
+  drawText(ctx.cr, col.x + col.w, top, percentLabel(v), textStyle(14, true, kAccent, Align::Right));
   return v;
 }
 
@@ -199,7 +195,7 @@ void SettingsScreen::drawPage(Ctx& ctx, store::Settings& settings, double y0) {
   fillRoundedRect(ctx.cr, reset, 12, kResetFill, ctx.hover(reset) ? 1.0 : 0.85);
   strokeRoundedRect(ctx.cr, reset, 12, 1, kResetText, 1.0);
   drawTextCentered(ctx.cr, reset.x + reset.w / 2, reset.y + reset.h / 2, i18n::tr("settings.resetProgress"),
-                   style(15, true, kResetText, 1, reset.w - 16));
+                   textStyle(15, true, kResetText, Align::Centre, reset.w - 16));
   if (ctx.takeClick(reset)) {
     audio::play(audio::Click);
     resetConfirmOpen = true;
@@ -216,7 +212,7 @@ void SettingsScreen::drawLanguageList(Ctx& ctx, store::Settings& settings) {
   fillRoundedRect(ctx.cr, card, 18, kPanel, 1.0);
   strokeRoundedRect(ctx.cr, card, 18, 1, kBorder, 1.0);
   drawTextCentered(ctx.cr, card.x + cw / 2, card.y + 28, i18n::tr("settings.language"),
-                   style(18, true, kAccent, 1, 0));
+                   textStyle(18, true, kAccent, Align::Centre));
 
   const std::vector<i18n::Language>& langs = i18n::languages();
   const Rect list{card.x + 12, card.y + 52, cw - 24, ch - 64};

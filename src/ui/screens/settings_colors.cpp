@@ -34,10 +34,6 @@ constexpr uint32_t kTrayBorderPresets[] = {kDefaultMarker, 0x000000, 0x2A3350, 0
                                            0x8892A6, 0xF5A623, 0xFFFFFF};
 constexpr uint32_t kGridPresets[] = {kDefaultMarker, 0x000000, 0x2A3350, 0x4A5470, 0x8892A6, 0xF5A623, 0xFFFFFF};
 
-TextStyle style(double size, bool bold, uint32_t color, int align) {
-  return uiTextStyle(size, bold, color, align);
-}
-
 uint32_t orDefault(const store::OptColor& c, uint32_t fallback) { return c.set ? c.rgb : fallback; }
 
 }  // namespace
@@ -95,7 +91,7 @@ double SettingsScreen::colorRow(Ctx& ctx, double x, double y, double w, bool blo
                                 const std::string& label, store::OptColor& color, const uint32_t* presets,
                                 size_t count) {
   InertScope inert(ctx, blocked);
-  drawText(ctx.cr, x, y, label, style(13, true, kMuted, 0));
+  drawText(ctx.cr, x, y, label, textStyle(13, true, kMuted, Align::Left));
   if (plainButton(ctx, Rect{x + w - 130, y - 6, 130, 30}, i18n::tr("settings.colorCustom"), false)) {
     // The picker always opens on the same blue, not on the slot's colour.
     pickerTarget = slot;
@@ -182,7 +178,7 @@ void SettingsScreen::drawPicker(Ctx& ctx, store::Settings& settings) {
   const double hx = strip.x + sw * pickerHue / 360;
   drawLine(cr, hx, strip.y - 3, hx, strip.y + 34 + 3, 2, kWhite, 1.0);
 
-  drawText(cr, cx + 24, cy + 110, i18n::tr("settings.brightness"), style(13, true, kMuted, 0));
+  drawText(cr, cx + 24, cy + 110, i18n::tr("settings.brightness"), textStyle(13, true, kMuted, Align::Left));
   pickerLightness = slider(ctx, Rect{cx + 24, cy + 136, sw, 24}, pickerLightness);
 
   const uint32_t rgb = pickerColor(pickerHue, pickerLightness);

@@ -122,7 +122,7 @@ class SolvedScreen : public Screen {
                               "  \u00B7  " + gridLabel(rows, cols);
     bool back = false;
     const double hH = screenHeader(ctx, title, &back);
-    drawText(ctx.cr, ctx.w - 20, hH / 2 - 10, formatTime(elapsedMs), textStyle(16, true, kAccent, 0, 2));
+    drawText(ctx.cr, ctx.w - 20, hH / 2 - 10, formatTime(elapsedMs), textStyle(16, true, kAccent, Align::Right));
     if (back || ctx.in.hasKey(kKeyEscape)) {
       leave();
       return;

@@ -39,7 +39,7 @@ class SplashScreen : public Screen {
     const SplashLayout l = splashLayout(ctx.w, ctx.h);
     wavyTitle(ctx, ctx.w / 2, l.titleY, kProductTitle, l.titleSize);
     drawTextCentered(ctx.cr, ctx.w / 2, l.taglineY, i18n::tr("app.tagline"),
-                     textStyle(l.taglineSize, false, kMuted, ctx.w - 48));
+                     textStyle(l.taglineSize, false, kMuted, Align::Centre, ctx.w - 48));
     footer(ctx, ctx.h);
     // The menu's backdrop needs four decoded pictures; decoding them here, one a frame after
     // the first frame is up, keeps the menu from freezing when it appears.
