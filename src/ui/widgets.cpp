@@ -12,8 +12,6 @@ namespace ui {
 
 namespace widgets_detail {
 
-bool isCompact(const Ctx& ctx) { return ctx.w < 900 || ctx.h < 620; }
-
 bool reportClick(Ctx& ctx, const Rect& r) {
   if (!ctx.takeClick(r)) return false;
   audio::play(audio::Sfx::Click);
@@ -59,7 +57,7 @@ bool menuButton(Ctx& ctx, const Rect& r, const std::string& label, bool primary)
 }
 
 Rect backButtonRect(const Ctx& ctx) {
-  const double m = isCompact(ctx) ? 12 : 16;
+  const double m = isCompact(ctx.w, ctx.h) ? 12 : 16;
   return Rect{m, m, 130, 34};
 }
 

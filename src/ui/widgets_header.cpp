@@ -43,7 +43,7 @@ bool backButton(Ctx& ctx) {
 }
 
 double screenHeader(Ctx& ctx, const std::string& title, bool* backClicked) {
-  const bool compact = isCompact(ctx);
+  const bool compact = isCompact(ctx.w, ctx.h);
   const double height = compact ? 52 : 60;
   const bool back = backButton(ctx);
   if (backClicked) *backClicked = back;

@@ -5,13 +5,11 @@
 
 #include "ui/app.h"
 #include "ui/draw.h"
+#include "ui/metrics.h"
 #include "ui/palette.h"
 
 namespace ui {
 namespace widgets_detail {
-
-// Compact layout: a window narrower than 900 or lower than 620 logical pixels.
-bool isCompact(const Ctx& ctx);
 
 // The click contract: take the frame's click for r and, when it was ours, play the Click effect.
 bool reportClick(Ctx& ctx, const Rect& r);

@@ -12,8 +12,6 @@ constexpr double kMargin = 20;   // left and right of the grid
 constexpr double kGap = 14;      // between cards, above the first row and below the last
 }  // namespace
 
-bool isCompact(double w, double h) { return w < 900 || h < 620; }
-
 CardGrid cardGrid(double W, double H, double y0, int n, double band) {
   CardGrid g;
   g.cols = W >= 1500 ? 4 : W >= 1100 ? 3 : W >= 760 ? 2 : 1;

@@ -1,6 +1,6 @@
 #pragma once
-// What the splash, menu, level select, solved and gallery screens share: their palette and text
-// style, and the rules they apply worked out apart from any drawing, so that a layout or a
+// What the splash, menu, level select, solved and gallery screens share: their palette and
+// title, and the rules they apply worked out apart from any drawing, so that a layout or a
 // progress rule can be checked with plain numbers and records, without a window.
 //
 // Everything here is pure: no store, no stack, no drawing context is touched; callers pass in
@@ -14,6 +14,7 @@
 #include "store/storage.h"
 #include "ui/app.h"
 #include "ui/draw.h"
+#include "ui/metrics.h"
 #include "ui/palette.h"
 #include "ui/widgets.h"
 
@@ -24,9 +25,6 @@ namespace menus {
 
 constexpr const char* kProductTitle = "Quorvel's Puzzle";
 constexpr int kKeyEscape = 27;
-
-// A window narrower than 900 or lower than 620 logical pixels uses the compact sizes.
-bool isCompact(double w, double h);
 
 // ---- Splash and menu (splash.cpp, menu.cpp) ------------------------------------------------
 
