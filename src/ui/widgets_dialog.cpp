@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio.h"
+#include "ui/keys.h"
 #include "ui/widgets.h"
 #include "ui/widgets_internal.h"
 
@@ -12,9 +13,6 @@ using namespace widgets_detail;
 
 namespace {
 
-constexpr int kKeyReturn = 13;
-constexpr int kKeyReturn2 = 0x4000009E;  // SDLK_RETURN2
-constexpr int kKeyEscape = 27;
 constexpr double kPanelH = 220;
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "store/storage.h"
 #include "ui/app.h"
 #include "ui/draw.h"
+#include "ui/keys.h"
 #include "ui/metrics.h"
 #include "ui/palette.h"
 #include "ui/widgets.h"
@@ -24,7 +25,6 @@ namespace menus {
 // ---- Look ---------------------------------------------------------------------------------
 
 constexpr const char* kProductTitle = "Quorvel's Puzzle";
-constexpr int kKeyEscape = 27;
 
 // ---- Splash and menu (splash.cpp, menu.cpp) ------------------------------------------------
 

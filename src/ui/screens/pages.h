@@ -13,11 +13,9 @@
 
 #include "store/storage.h"
 #include "ui/app.h"
+#include "ui/keys.h"
 
 namespace ui::pages {
-
-// SDL key code of Escape (a plain value, so the screens need no SDL header).
-constexpr int kKeyEscape = 27;
 
 // ---- Settings page -------------------------------------------------------------------------
 

@@ -17,6 +17,7 @@
 #include "core/puzzle.h"
 #include "store/storage.h"
 #include "ui/app.h"
+#include "ui/keys.h"
 #include "ui/palette.h"
 
 namespace ui::playing {
@@ -37,10 +38,6 @@ constexpr double kZoomedAbove = 1.001;  // at or below this the view counts as u
 constexpr double kPanKeep = 80;         // board pixels kept inside the window by the pan clamp
 constexpr double kAutosaveInterval = 0.4;  // seconds between two autosaves at most
 constexpr double kSolvedHandOver = 2.5;    // seconds from the solve to the solved screen
-
-// SDL key codes the screen reacts to (plain values, so the screen needs no SDL header).
-constexpr int kKeySpace = 32, kKeyEscape = 27, kKeyZ = 'z', kKeyPlus = '+', kKeyEquals = '=',
-              kKeyMinus = '-', kKeyZero = '0';
 
 // ---- Pure helpers -----------------------------------------------------------------------------
 
