@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/fling.h"
 #include "ui/gpu.h"
 #include "ui/widgets.h"
 #include "ui/widgets_internal.h"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr double kWheelStepPx = 60;
 constexpr double kClickSlopPx = 5;       // a drag longer than this is no click
-constexpr double kFlingDecayPerS = 6;    // velocity falls by exp(-6 dt) per frame
-constexpr double kFlingStopPxPerS = 20;  // a fling slower than this stops
 
 void clampScroll(double* scroll, double maxScroll) {
   if (!(*scroll > 0)) *scroll = 0;  // also catches NaN
@@ -24,12 +23,8 @@ void clampScroll(double* scroll, double maxScroll) {
 }
 
 void fling(Ctx& ctx, double* scroll, double maxScroll) {
-  const double v = ctx.scrollVelocity;
-  if (scroll != ctx.scrollTarget || !(std::fabs(v) > 1)) return;
-  *scroll += v * ctx.dt;
-  double next = v * std::exp(-kFlingDecayPerS * ctx.dt);
-  if (std::fabs(next) < kFlingStopPxPerS) next = 0;
-  ctx.scrollVelocity = next;
+  if (scroll != ctx.scrollTarget || !Fling::moving(ctx.scrollVelocity)) return;
+  Fling::coast(scroll, &ctx.scrollVelocity, ctx.dt);
   if (*scroll <= 0 || *scroll >= maxScroll) ctx.scrollVelocity = 0;  // an end was reached
 }
 
@@ -64,7 +59,7 @@ void applyScroll(Ctx& ctx, const Rect& area, double contentH, double* scroll) {
       if (scrollable) {
         *scroll -= in.dy;
         ctx.scrollDragDist += std::fabs(in.dy);
-        if (ctx.dt > 0) ctx.scrollVelocity = 0.3 * (-in.dy / ctx.dt) + 0.7 * ctx.scrollVelocity;
+        if (ctx.dt > 0) ctx.scrollVelocity = Fling::follow(ctx.scrollVelocity, -in.dy, ctx.dt);
         ctx.scrollTarget = scroll;
         if (ctx.scrollDragDist > kClickSlopPx) ctx.clickTaken = true;
       }

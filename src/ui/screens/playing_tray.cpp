@@ -6,6 +6,7 @@
 
 #include "platform/audio.h"
 #include "ui/draw.h"
+#include "ui/fling.h"
 #include "ui/gpu.h"
 #include "ui/cutouts.h"
 #include "ui/screens/playing_screen.h"
@@ -116,11 +117,9 @@ void PlayingScreen::drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* pi
       vel = 0;
     }
     const bool dragScrolled = stripPressIndex == i && stripGesture == 1 && in.mouseDown;
-    if (!dragScrolled && std::fabs(vel) > 1) {
-      scroll += vel * ctx.dt;
-      vel *= std::exp(-6 * ctx.dt);
-      if (std::fabs(vel) < 20) vel = 0;
-      if (scroll <= 0 || scroll >= maxScroll) vel = 0;
+    if (!dragScrolled && Fling::moving(vel)) {
+      Fling::coast(&scroll, &vel, ctx.dt);
+      if (scroll <= 0 || scroll >= maxScroll) vel = 0;  // an end was reached
     }
     scroll = std::clamp(scroll, 0.0, maxScroll);
 
@@ -190,7 +189,7 @@ void PlayingScreen::trayGesture(Ctx& ctx, store::Settings& s) {
     const int i = stripPressIndex;
     const double d = portrait ? in.dx : in.dy;
     stripScroll[i] -= d;
-    if (ctx.dt > 0) stripVel[i] = 0.7 * stripVel[i] + 0.3 * (-d / ctx.dt);
+    if (ctx.dt > 0) stripVel[i] = Fling::follow(stripVel[i], -d, ctx.dt);
     if (stripScroll[i] < 0) {
       stripScroll[i] = 0;
       stripVel[i] = 0;
