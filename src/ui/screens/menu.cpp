@@ -9,6 +9,7 @@
 #include "core/difficulty.h"
 #include "core/levels.h"
 #include "i18n/i18n.h"
+#include "platform/version.h"
 #include "store/storage.h"
 #include "ui/app.h"
 #include "ui/background.h"
@@ -97,7 +98,7 @@ class MenuScreen : public Screen {
     const store::SavedPuzzle& slot = store::currentPuzzle();
     const bool withContinue = continueOffered(slot);
     const MenuLayout l = menuLayout(ctx.w, ctx.h, withContinue);
-    wavyTitle(ctx, ctx.w / 2, l.titleY, kProductTitle, l.titleSize);
+    wavyTitle(ctx, ctx.w / 2, l.titleY, platform::kProductTitle, l.titleSize);
     drawTextCentered(ctx.cr, ctx.w / 2, l.taglineY, i18n::tr("app.tagline"),
                      textStyle(l.taglineSize, false, kMuted, Align::Centre, ctx.w - 48));
 

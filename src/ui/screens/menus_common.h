@@ -1,7 +1,8 @@
 #pragma once
-// What the splash, menu, level select, solved and gallery screens share: their palette and
-// title, and the rules they apply worked out apart from any drawing, so that a layout or a
-// progress rule can be checked with plain numbers and records, without a window.
+// What the splash, menu, level select, solved and gallery screens share: the interface's
+// palette, keys and sizes (included here), and the rules they apply worked out apart from any
+// drawing, so that a layout or a progress rule can be checked with plain numbers and records,
+// without a window.
 //
 // Everything here is pure: no store, no stack, no drawing context is touched; callers pass in
 // the tables and records they read. Nothing fails: empty tables give empty results.
@@ -21,10 +22,6 @@
 
 namespace ui {
 namespace menus {
-
-// ---- Look ---------------------------------------------------------------------------------
-
-constexpr const char* kProductTitle = "Quorvel's Puzzle";
 
 // ---- Splash and menu (splash.cpp, menu.cpp) ------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "i18n/i18n.h"
+#include "platform/version.h"
 #include "ui/app.h"
 #include "ui/background.h"
 #include "ui/draw.h"
@@ -37,7 +38,7 @@ class SplashScreen : public Screen {
   void update(Ctx& ctx) override {
     if (startTime < 0) startTime = ctx.time;
     const SplashLayout l = splashLayout(ctx.w, ctx.h);
-    wavyTitle(ctx, ctx.w / 2, l.titleY, kProductTitle, l.titleSize);
+    wavyTitle(ctx, ctx.w / 2, l.titleY, platform::kProductTitle, l.titleSize);
     drawTextCentered(ctx.cr, ctx.w / 2, l.taglineY, i18n::tr("app.tagline"),
                      textStyle(l.taglineSize, false, kMuted, Align::Centre, ctx.w - 48));
     footer(ctx, ctx.h);
