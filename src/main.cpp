@@ -29,6 +29,7 @@
 #include "ui/events.h"
 #include "ui/gpu.h"
 #include "ui/images.h"
+#include "ui/metrics.h"
 #include "ui/overlay.h"
 #include "ui/pacing.h"
 #include "ui/palette.h"
@@ -42,7 +43,6 @@ namespace {
 constexpr double kMaxFrameStepS = 0.1;
 constexpr double kGeometrySaveIntervalS = 2.0;
 constexpr double kStatsIntervalS = 1.0;
-constexpr int kMinWindowW = 800, kMinWindowH = 560;
 
 // Seconds on a monotonic clock since the first call.
 double nowSeconds() {
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
   // only the size that fits is kept.
   if (opts.sizeGiven) {
     int w = settings.windowW, h = settings.windowH;
-    if (ui::fitDisplay(&w, &h, bounds, kMinWindowW, kMinWindowH)) {
+    if (ui::fitDisplay(&w, &h, bounds, ui::kMinWindowW, ui::kMinWindowH)) {
       std::fprintf(stderr, "[video] --size %dx%d ist groesser als der Bildschirm, nehme %dx%d\n",
                    settings.windowW, settings.windowH, w, h);
       settings.windowW = w;
@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_SetWindowMinimumSize(window, kMinWindowW, kMinWindowH);
+  SDL_SetWindowMinimumSize(window, ui::kMinWindowW, ui::kMinWindowH);
   if (settings.maximized && !settings.fullscreen) SDL_MaximizeWindow(window);
   if (settings.fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   ui::StartPlacement placing = ui::startPlacement(place);

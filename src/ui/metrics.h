@@ -9,4 +9,8 @@ constexpr double kCompactBelowW = 900;
 constexpr double kCompactBelowH = 620;
 constexpr bool isCompact(double w, double h) { return w < kCompactBelowW || h < kCompactBelowH; }
 
+// The smallest window, which every screen is laid out to fit: the window manager is told so,
+// and a "--size" too large for the display is never cut below it.
+constexpr int kMinWindowW = 800, kMinWindowH = 560;
+
 }  // namespace ui
