@@ -123,9 +123,7 @@ uint8_t gpuAlphaByte(double alpha) {
 }
 
 SDL_Rect gpuDeviceRect(double x, double y, double w, double h) {
-  const double s = st().scale;
-  return SDL_Rect{static_cast<int>(std::lround(x * s)), static_cast<int>(std::lround(y * s)),
-                  static_cast<int>(std::lround(w * s)), static_cast<int>(std::lround(h * s))};
+  return SDL_Rect{gpuPixels(x), gpuPixels(y), gpuPixels(w), gpuPixels(h)};
 }
 
 namespace {
@@ -234,6 +232,8 @@ int gpuDrawCalls() { return st().drawCalls; }
 void gpuSetScale(double scale) { st().scale = scale > 0 && std::isfinite(scale) ? scale : 1.0; }
 
 double gpuScale() { return st().scale; }
+
+int gpuPixels(double logical) { return static_cast<int>(std::lround(logical * st().scale)); }
 
 SDL_BlendMode gpuBlendMode() { return st().blendMode; }
 

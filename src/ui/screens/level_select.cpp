@@ -141,10 +141,8 @@ class LevelSelectScreen : public Screen {
   void drawCard(Ctx& ctx, const CardGrid& g, const LevelEntry& e, double x, double y) {
     cairo_t* cr = ctx.cr;
     const core::Level& level = *e.level;
-    const double s = gpuScale();
-    SDL_Texture* thumb = levelThumb(level.id, e.solvedDifficulties.empty(),
-                                    static_cast<int>(std::lround(s * g.cellW)),
-                                    static_cast<int>(std::lround(s * g.thumbH)));
+    SDL_Texture* thumb = levelThumb(level.id, e.solvedDifficulties.empty(), gpuPixels(g.cellW),
+                                    gpuPixels(g.thumbH));
     if (thumb) gpuBlit(thumb, x, y, g.cellW, g.thumbH, e.locked ? 0.75 : 1.0);
     fillRect(cr, Rect{x, y + g.thumbH, g.cellW, kLevelBand}, kPanel, e.locked ? 0.75 : 1.0);
     if (e.inProgress)

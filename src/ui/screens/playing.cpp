@@ -27,9 +27,7 @@ PlayingScreen::PlayingScreen(const std::string& id, int rows, int cols)
     : puzzle(id, rows, cols), imageId(id) {}
 
 cairo_surface_t* boardPicture(const core::Puzzle& puzzle) {
-  const double k = gpuScale();
-  return boardImage(puzzle.imageId, static_cast<int>(std::lround(k * puzzle.boardW)),
-                    static_cast<int>(std::lround(k * puzzle.boardH)));
+  return boardImage(puzzle.imageId, gpuPixels(puzzle.boardW), gpuPixels(puzzle.boardH));
 }
 
 bool PlayingScreen::solved() const {

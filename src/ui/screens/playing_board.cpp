@@ -95,8 +95,8 @@ void PlayingScreen::drawBoardFrame(const store::Settings& s) {
   d.drawGrid = c.drawGrid;
   d.gridColor = c.grid;
   d.gridAlpha = c.gridAlpha;
-  const int pxW = static_cast<int>(std::lround(gpuScale() * d.W));
-  const int pxH = static_cast<int>(std::lround(gpuScale() * d.H));
+  const int pxW = gpuPixels(d.W);
+  const int pxH = gpuPixels(d.H);
   d.background = backgroundColor(s);
   // The background it is painted on belongs to the picture, and so to the key.
   const std::string key = boardTextureKey(puzzle, c.accent, c.grid, c.drawGrid, pxW, pxH, c.gridAlpha) +
@@ -227,8 +227,8 @@ void PlayingScreen::drawSolveFade(cairo_surface_t* picture) {
   double t = (clock - solveTime - 0.8) / 0.8;  // clock: the previous frame's time
   if (t <= 0) return;
   t = std::min(t, 1.0);
-  const int pxW = static_cast<int>(std::lround(gpuScale() * puzzle.boardW));
-  const int pxH = static_cast<int>(std::lround(gpuScale() * puzzle.boardH));
+  const int pxW = gpuPixels(puzzle.boardW);
+  const int pxH = gpuPixels(puzzle.boardH);
   OverlayData d{picture, puzzle.boardW, puzzle.boardH};
   SDL_Texture* tex = gpuTexture("full_" + imageId + "_" + std::to_string(pxW), pxW, pxH, paintOverlay, &d);
   if (tex)
