@@ -279,7 +279,7 @@ int main(int argc, char** argv) {
     ui::gpuSetScale(scale);
     ui::gpuBeginFrame();
     const uint32_t bg = settings.bgColor.set ? settings.bgColor.rgb : ui::kDarkest;
-    SDL_SetRenderDrawColor(renderer, (bg >> 16) & 0xFF, (bg >> 8) & 0xFF, bg & 0xFF, 255);
+    SDL_SetRenderDrawColor(renderer, ui::redOf(bg), ui::greenOf(bg), ui::blueOf(bg), 255);
     SDL_RenderClear(renderer);
     ui::gpuWarmUp(bg);
 

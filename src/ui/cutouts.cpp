@@ -8,7 +8,9 @@
 #include <cmath>
 
 #include "core/edges.h"
+#include "ui/draw.h"
 #include "ui/gpu.h"
+#include "ui/palette.h"
 
 namespace ui {
 namespace {
@@ -67,7 +69,7 @@ void paintPiece(cairo_t* cr, void* user) {
     cairo_paint(cr);
     cairo_restore(cr);  // the outline path survives the restore
   } else {
-    cairo_set_source_rgba(cr, 0xF5 / 255.0, 0xA6 / 255.0, 0x23 / 255.0, 0.4);
+    setColor(cr, kAccent, 0.4);
     cairo_fill_preserve(cr);
   }
   if (!job.noOutline) {

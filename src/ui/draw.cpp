@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "platform/paths.h"
+#include "ui/palette.h"
 
 namespace ui {
 namespace {
@@ -98,8 +99,7 @@ void showAt(cairo_t* cr, PangoLayout* layout, double x, double y, const TextStyl
 // ---- Shapes ---------------------------------------------------------------------------------
 
 void setColor(cairo_t* cr, uint32_t rgb, double alpha) {
-  cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
-                        (rgb & 0xFF) / 255.0, alpha);
+  cairo_set_source_rgba(cr, redOf(rgb) / 255.0, greenOf(rgb) / 255.0, blueOf(rgb) / 255.0, alpha);
 }
 
 void fillRect(cairo_t* cr, const Rect& r, uint32_t rgb, double alpha) {

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/palette.h"
+
 namespace ui {
 namespace {
 
@@ -259,7 +261,7 @@ void drawRect(double x, double y, double w, double h, uint32_t color, double alp
   if (!s.renderer || !(w > 0) || !(h > 0)) return;
   // Draw colours are straight, so the plain blend mode is the right one on every renderer.
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(s.renderer, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF,
+  SDL_SetRenderDrawColor(s.renderer, redOf(color), greenOf(color), blueOf(color),
                          gpuAlphaByte(alpha));
   const SDL_Rect r = gpuDeviceRect(x, y, w, h);
   if (fill)
