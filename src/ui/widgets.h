@@ -55,6 +55,10 @@ void drawClockIcon(cairo_t* cr, double cx, double cy, double size, uint32_t rgb,
 
 // ---- Dialog ---------------------------------------------------------------------------------
 
+// The look of every modal overlay: the black veil (alpha 0.7) over the whole window and a card
+// w x h centred on it (radius 18, panel fill, border). Returns the card; takes no input.
+Rect modalCard(Ctx& ctx, double w, double h);
+
 // Modal confirmation over a black veil: 1 confirmed (its button or Return), -1 cancelled (its
 // button, a click beside the panel, Escape), 0 still open. Call it as the last drawing of the
 // frame while the caller's own "open" flag is set; clear the flag on any result other than 0.

@@ -17,15 +17,19 @@ constexpr double kPanelH = 220;
 
 }  // namespace
 
+Rect modalCard(Ctx& ctx, double w, double h) {
+  fillRect(ctx.cr, Rect{0, 0, ctx.w, ctx.h}, 0x000000, 0.7);
+  const Rect card{(ctx.w - w) / 2, (ctx.h - h) / 2, w, h};
+  fillRoundedRect(ctx.cr, card, 18, kPanel, 1.0);
+  strokeRoundedRect(ctx.cr, card, 18, 1, kBorder, 1.0);
+  return card;
+}
+
 int confirmDialog(Ctx& ctx, const std::string& title, const std::string& message,
                   const std::string& confirmLabel, const std::string& cancelLabel) {
   cairo_t* cr = ctx.cr;
-  fillRect(cr, Rect{0, 0, ctx.w, ctx.h}, 0x000000, 0.7);
-
   const double pw = std::min(ctx.w - 64, 360.0);
-  const Rect panel{(ctx.w - pw) / 2, (ctx.h - kPanelH) / 2, pw, kPanelH};
-  fillRoundedRect(cr, panel, 18, kPanel, 1.0);
-  strokeRoundedRect(cr, panel, 18, 1, kBorder, 1.0);
+  const Rect panel = modalCard(ctx, pw, kPanelH);
   const double mid = panel.x + pw / 2;
   drawTextCentered(cr, mid, panel.y + 40, title,
                    textStyle(20, true, kAccent, Align::Centre, pw - 48));

@@ -206,11 +206,8 @@ void SettingsScreen::drawPage(Ctx& ctx, store::Settings& settings, double y0) {
 
 void SettingsScreen::drawLanguageList(Ctx& ctx, store::Settings& settings) {
   const double W = ctx.w, H = ctx.h;
-  fillRect(ctx.cr, Rect{0, 0, W, H}, 0x000000, 0.7);
   const double cw = std::min(W - 64, 420.0), ch = std::min(H - 80, 560.0);
-  const Rect card{(W - cw) / 2, (H - ch) / 2, cw, ch};
-  fillRoundedRect(ctx.cr, card, 18, kPanel, 1.0);
-  strokeRoundedRect(ctx.cr, card, 18, 1, kBorder, 1.0);
+  const Rect card = modalCard(ctx, cw, ch);
   drawTextCentered(ctx.cr, card.x + cw / 2, card.y + 28, i18n::tr("settings.language"),
                    textStyle(18, true, kAccent, Align::Centre));
 

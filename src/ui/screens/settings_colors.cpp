@@ -156,12 +156,9 @@ void SettingsScreen::drawPreview(Ctx& ctx, const store::Settings& s, double colX
 
 void SettingsScreen::drawPicker(Ctx& ctx, store::Settings& settings) {
   cairo_t* cr = ctx.cr;
-  const double W = ctx.w, H = ctx.h;
-  fillRect(cr, Rect{0, 0, W, H}, 0x000000, 0.7);
-  const double cw = std::min(W - 64, 420.0), ch = kPickerCardH;
-  const double cx = (W - cw) / 2, cy = (H - ch) / 2;
-  fillRoundedRect(cr, Rect{cx, cy, cw, ch}, 18, kPanel, 1.0);
-  strokeRoundedRect(cr, Rect{cx, cy, cw, ch}, 18, 1, kBorder, 1.0);
+  const double cw = std::min(ctx.w - 64, 420.0), ch = kPickerCardH;
+  const Rect card = modalCard(ctx, cw, ch);
+  const double cx = card.x, cy = card.y;
 
   // Hue strip: 1.5 wide columns at a pitch of 1, so that no seam shows between them.
   const double sw = cw - 48;
