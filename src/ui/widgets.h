@@ -105,8 +105,10 @@ bool backButton(Ctx& ctx);
 // Back button and centred title; stores the back button's result in *backClicked when given.
 // Returns the header height: 52 in a compact window, else 60.
 double screenHeader(Ctx& ctx, const std::string& title, bool* backClicked);
-// Rights notice and "v1.1.0 Build 1000", two centred lines just above y (callers pass ctx.h).
+// Rights notice and versionLabel(), two centred lines just above y (callers pass ctx.h).
 void footer(Ctx& ctx, double y);
+// "v1.1.0 Build 1000": the version as the footer and the about page show it.
+std::string versionLabel();
 // The bobbing, swaying product title centred on (cx, cy); returns its total advance width.
 double wavyTitle(Ctx& ctx, double cx, double cy, const std::string& text, double size);
 

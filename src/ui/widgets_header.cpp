@@ -54,9 +54,13 @@ double screenHeader(Ctx& ctx, const std::string& title, bool* backClicked) {
 void footer(Ctx& ctx, double y) {
   const TextStyle s = textStyle(12, false, kMuted);
   drawTextCentered(ctx.cr, ctx.w / 2, y - 26, kRightsNotice, s);
+  drawTextCentered(ctx.cr, ctx.w / 2, y - 10, versionLabel(), s);
+}
+
+std::string versionLabel() {
   char version[96];
   std::snprintf(version, sizeof version, "v%s Build %d", platform::kVersion, platform::kBuild);
-  drawTextCentered(ctx.cr, ctx.w / 2, y - 10, version, s);
+  return version;
 }
 
 double wavyTitle(Ctx& ctx, double cx, double cy, const std::string& text, double size) {

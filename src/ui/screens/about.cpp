@@ -2,7 +2,6 @@
 // link-styled lines and a button to the licences. No state: everything is laid out anew each
 // frame. The links only look like links: a click on one is taken and nothing is opened.
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -52,13 +51,10 @@ class AboutScreen : public Screen {
     };
     auto divider = [&](double y) { drawLine(cr, cx - d, y, cx + d, y, 1, kBorder, 1.0); };
 
-    char version[64];
-    std::snprintf(version, sizeof version, "v%s Build %d", platform::kVersion, platform::kBuild);
-
     double y = y0 + 30 * k;
     text(y, platform::kProductTitle, 44, true, kAccent);
     y += 44 * k;
-    text(y, version, 16, false, kMuted);
+    text(y, versionLabel(), 16, false, kMuted);
     y += 40 * k;
     divider(y);
     y += 30 * k;
