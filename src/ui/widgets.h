@@ -112,11 +112,13 @@ std::string versionLabel();
 // The bobbing, swaying product title centred on (cx, cy); returns its total advance width.
 double wavyTitle(Ctx& ctx, double cx, double cy, const std::string& text, double size);
 
-// ---- Time formats ---------------------------------------------------------------------------
+// ---- Text formats ---------------------------------------------------------------------------
 
 // "mm:ss" below an hour, "h:mm:ss" from an hour on; never rounded up (59999 ms is 00:59).
 std::string formatTime(long long ms);
 // "dd.mm.yyyy hh:mm" of a time in ms since the Unix epoch, in the local time zone.
 std::string formatDateTime(long long ms);
+// A puzzle's grid, rows first: "5×6".
+std::string gridLabel(int rows, int cols);
 
 }  // namespace ui

@@ -1,4 +1,6 @@
-// The two time formats of the playing, solved and gallery screens.
+// The text formats several screens share: the two time formats of the playing, solved and
+// gallery screens, and the grid size of the level cards, the playing header, the solved title
+// and the difficulty buttons.
 #include <cstdio>
 #include <ctime>
 
@@ -30,6 +32,10 @@ std::string formatDateTime(long long ms) {
   std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d", local.tm_mday, local.tm_mon + 1,
                 local.tm_year + 1900, local.tm_hour, local.tm_min);
   return buf;
+}
+
+std::string gridLabel(int rows, int cols) {
+  return std::to_string(rows) + "\u00D7" + std::to_string(cols);
 }
 
 }  // namespace ui

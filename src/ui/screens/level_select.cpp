@@ -76,10 +76,6 @@ Rect chipRect(const CardGrid& g, double x, double y, int d) {
   return Rect{x + 8 + (d % 3) * (chipW + 6), y + g.thumbH + 8 + (d / 3) * 36, chipW, 30};
 }
 
-std::string gridLabel(int rows, int cols) {
-  return std::to_string(rows) + "\u00D7" + std::to_string(cols);
-}
-
 }  // namespace menus
 
 namespace {

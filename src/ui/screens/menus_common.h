@@ -89,8 +89,6 @@ int difficultyIndex(int rows, int cols);
 ChipState chipState(const LevelEntry& e, int d);
 // Chip d of a card whose top-left corner is (x, y): two rows of three below the thumbnail.
 Rect chipRect(const CardGrid& g, double x, double y, int d);
-// "5×6" and so on.
-std::string gridLabel(int rows, int cols);
 
 // ---- Gallery (gallery.cpp) ------------------------------------------------------------------
 

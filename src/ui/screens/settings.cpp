@@ -127,8 +127,8 @@ void SettingsScreen::drawPage(Ctx& ctx, store::Settings& settings, double y0) {
     const Rect r{col.x + i * (bw + 8), top + 24, bw, 40};
     // The grid size is isolated left to right, so under an Arabic or Hebrew name it still
     // reads 5×6 and not 6×5.
-    const std::string label = i18n::tr(d.labelKey) + "\n\u2066" + std::to_string(d.rows) + "\u00D7" +
-                              std::to_string(d.cols) + "\u2069";
+    const std::string label =
+        i18n::tr(d.labelKey) + "\n\u2066" + gridLabel(d.rows, d.cols) + "\u2069";
     if (plainButton(ctx, r, label, settings.difficulty == d.id)) settings.difficulty = d.id;
     ++i;
   }
