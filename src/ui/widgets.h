@@ -120,5 +120,7 @@ std::string formatTime(long long ms);
 std::string formatDateTime(long long ms);
 // A puzzle's grid, rows first: "5×6".
 std::string gridLabel(int rows, int cols);
+// "35%" for 0.35: lround(value x 100) and a percent sign, halves going upward.
+std::string percentLabel(double value);
 
 }  // namespace ui

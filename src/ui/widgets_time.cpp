@@ -1,6 +1,7 @@
 // The text formats several screens share: the two time formats of the playing, solved and
-// gallery screens, and the grid size of the level cards, the playing header, the solved title
-// and the difficulty buttons.
+// gallery screens, the grid size of the level cards, the playing header, the solved title and
+// the difficulty buttons, and the percentages of the volume sliders and the board's zoom.
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -37,5 +38,7 @@ std::string formatDateTime(long long ms) {
 std::string gridLabel(int rows, int cols) {
   return std::to_string(rows) + "\u00D7" + std::to_string(cols);
 }
+
+std::string percentLabel(double value) { return std::to_string(std::lround(value * 100)) + "%"; }
 
 }  // namespace ui

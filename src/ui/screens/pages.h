@@ -32,9 +32,6 @@ constexpr double kPreviewTop = 860;    // the preview's section label
 constexpr double kResetTop = 1348;     // the reset button
 constexpr double kInitialContentH = 2000;  // what the first frame scrolls with
 
-// "35%" for 0.35: lround(value x 100) and a percent sign, halves going upward.
-std::string percentLabel(double value);
-
 // Hue (degrees), saturation and lightness (0..1) to 0xRRGGBB; a hue of 360 gives the same as 0.
 uint32_t hslToRgb(double hue, double saturation, double lightness);
 // What the picker yields: saturation 0.65, lightness clamped to 0.05..0.95.

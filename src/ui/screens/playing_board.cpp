@@ -155,8 +155,7 @@ bool PlayingScreen::drawHeader(Ctx& ctx, store::Settings& s, const core::Level& 
     const double x0 = ctx.w - 110 - pw - 24 - 172;
     zoomClusterX = x0;
     if (letterButton(ctx, Rect{x0, 12, 34, 30}, "\u2212", false)) setZoom(ctx, zoom - kZoomStep);
-    const std::string percent = std::to_string(std::lround(zoom * 100)) + "%";
-    drawTextCentered(cr, x0 + 66, 27, percent,
+    drawTextCentered(cr, x0 + 66, 27, percentLabel(zoom),
                      textStyle(13, true, zoom > kZoomedAbove ? kAccent : kMuted));
     if (letterButton(ctx, Rect{x0 + 98, 12, 34, 30}, "+", false)) setZoom(ctx, zoom + kZoomStep);
     if (zoom > kZoomedAbove && letterButton(ctx, Rect{x0 + 138, 12, 34, 30}, "\u2731", false)) {

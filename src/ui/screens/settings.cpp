@@ -70,10 +70,6 @@ Column settingsColumn(double windowW) {
   return Column{20, windowW - 40};
 }
 
-std::string percentLabel(double value) {
-  return std::to_string(std::lround(value * 100)) + "%";
-}
-
 void SettingsScreen::update(Ctx& ctx) {
   store::Settings& settings = store::settings();
   const bool overlay = overlayOpen();
