@@ -135,10 +135,9 @@ int main(int argc, char** argv) {
 
   // Start screen.
   if (const char* name = std::getenv("MERVATIL_SCREEN")) {
-    const auto& diffs = core::difficulties();
-    const int d = std::clamp<int>(settings.difficulty, 0, static_cast<int>(diffs.size()) - 1);
+    const core::DifficultyDef& d = core::difficultyAt(settings.difficulty);
     ui::GameState start;
-    if (ui::startScreen(name, diffs[d].rows, diffs[d].cols, &start))
+    if (ui::startScreen(name, d.rows, d.cols, &start))
       ui::Game::instance().resetTo(start);
     else
       std::fputs(ui::startScreenUsage(), stderr);

@@ -85,10 +85,9 @@ GameState playing(const std::string& imageId, int rows, int cols) {
 void startNewPuzzle() {
   const core::Level* level = newPuzzleLevel(core::levels(), store::solves());
   if (!level) return;
-  const auto& grids = core::difficulties();
-  const int d = std::clamp<int>(store::settings().difficulty, 0, static_cast<int>(grids.size()) - 1);
+  const core::DifficultyDef& d = core::difficultyAt(store::settings().difficulty);
   store::clearPuzzle();
-  Game::instance().push(playing(level->id, grids[d].rows, grids[d].cols));
+  Game::instance().push(playing(level->id, d.rows, d.cols));
 }
 
 class MenuScreen : public Screen {
