@@ -33,6 +33,7 @@
 #include "ui/overlay.h"
 #include "ui/pacing.h"
 #include "ui/palette.h"
+#include "ui/setting_colors.h"
 #include "ui/single_instance.h"
 #include "ui/startup.h"
 #include "ui/termination.h"
@@ -277,7 +278,7 @@ int main(int argc, char** argv) {
 
     ui::gpuSetScale(scale);
     ui::gpuBeginFrame();
-    const uint32_t bg = settings.bgColor.set ? settings.bgColor.rgb : ui::kDarkest;
+    const uint32_t bg = ui::settingColors(settings).background;
     SDL_SetRenderDrawColor(renderer, ui::redOf(bg), ui::greenOf(bg), ui::blueOf(bg), 255);
     SDL_RenderClear(renderer);
     ui::gpuWarmUp(bg);

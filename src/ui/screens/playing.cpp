@@ -21,8 +21,6 @@ double headerHeight(bool showSecondRow) { return showSecondRow ? kHeaderH2 : kHe
 
 bool isPortrait(double w, double h) { return h > w; }
 
-uint32_t backgroundColor(const store::Settings& s) { return s.bgColor.set ? s.bgColor.rgb : kDarkest; }
-
 PlayingScreen::PlayingScreen(const std::string& id, int rows, int cols)
     : puzzle(id, rows, cols), imageId(id) {}
 

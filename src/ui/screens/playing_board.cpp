@@ -12,33 +12,18 @@
 #include "ui/cutouts.h"
 #include "ui/palette.h"
 #include "ui/screens/playing_screen.h"
+#include "ui/setting_colors.h"
 #include "ui/widgets.h"
 
 namespace ui::playing {
 namespace {
 
 
-struct BoardColors {
-  uint32_t accent;
-  uint32_t grid;
-  double gridAlpha;
-  bool drawGrid;
-};
-
 // A copy that lands pixel for pixel on the window (zoom 1, turned by 0 or 180 degrees) samples
 // the nearest texel: the very same pixels as a filtered copy, at a fraction of the cost on a
 // software rasteriser; any other copy is filtered.
 void setFilter(SDL_Texture* tex, bool pixelExact) {
   SDL_SetTextureScaleMode(tex, pixelExact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-}
-
-BoardColors boardColors(const store::Settings& s) {
-  BoardColors c;
-  c.accent = s.boardColor.set ? s.boardColor.rgb : kAccent;
-  c.grid = s.gridColor.set ? s.gridColor.rgb : c.accent;
-  c.gridAlpha = s.gridColor.set ? 0.38 : 0.09;
-  c.drawGrid = gridShownOn(s.bgColor.set, s.bgColor.rgb);
-  return c;
 }
 
 }  // namespace
@@ -83,7 +68,7 @@ void paintBoard(cairo_t* cr, void* user) {
 }
 
 void PlayingScreen::drawBoardFrame(const store::Settings& s) {
-  const BoardColors c = boardColors(s);
+  const SettingColors c = settingColors(s);
   BoardFrameData d;
   d.W = puzzle.boardW + 4;
   d.H = puzzle.boardH + 4;
@@ -91,15 +76,15 @@ void PlayingScreen::drawBoardFrame(const store::Settings& s) {
   d.cols = puzzle.cols;
   d.cellW = puzzle.cellW;
   d.cellH = puzzle.cellH;
-  d.accent = c.accent;
-  d.drawGrid = c.drawGrid;
+  d.accent = c.frame;
+  d.drawGrid = c.gridShown;
   d.gridColor = c.grid;
   d.gridAlpha = c.gridAlpha;
   const int pxW = gpuPixels(d.W);
   const int pxH = gpuPixels(d.H);
-  d.background = backgroundColor(s);
+  d.background = c.background;
   // The background it is painted on belongs to the picture, and so to the key.
-  const std::string key = boardTextureKey(puzzle, c.accent, c.grid, c.drawGrid, pxW, pxH, c.gridAlpha) +
+  const std::string key = boardTextureKey(puzzle, c.frame, c.grid, c.gridShown, pxW, pxH, c.gridAlpha) +
                           "_on" + std::to_string(d.background);
   SDL_Texture* tex = gpuTexture(key, pxW, pxH, paintBoard, &d);
   if (!tex) return;

@@ -64,9 +64,6 @@ int64_t playTimeStep(double seconds, double* carryMs);
 // "MERVATIL_DEMO" read as a whole percentage: unreadable or absent gives 0, above 99 gives 100.
 int demoPercent(const char* value);
 
-// The window's background colour: the setting, else the frame loop's default.
-uint32_t backgroundColor(const store::Settings& s);
-
 // ---- The screen -------------------------------------------------------------------------------
 
 // The data the board frame texture is painted from (see paintBoard).

@@ -10,6 +10,7 @@
 #include "ui/gpu.h"
 #include "ui/cutouts.h"
 #include "ui/screens/playing_screen.h"
+#include "ui/setting_colors.h"
 #include "ui/widgets.h"
 
 namespace ui::playing {
@@ -79,8 +80,7 @@ void PlayingScreen::drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* pi
   const double mx = in.mouseX, my = in.mouseY;
   const bool portrait = isPortrait(ctx.w, ctx.h);
   const bool live = dialog == 0 && !ctx.locked;  // under a confirmation the strips only coast
-  const uint32_t trayBg = s.trayBgColor.set ? s.trayBgColor.rgb : kDarkest;
-  const uint32_t trayBorder = s.trayBorderColor.set ? s.trayBorderColor.rgb : kBorder;
+  const SettingColors colors = settingColors(s);
   const bool square = s.rotationMode != store::RotationMode::Off;
 
   const std::vector<core::Piece*> trays = puzzle.trayPieces();
@@ -97,8 +97,8 @@ void PlayingScreen::drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* pi
       stripPressIndex = i;
       stripVel[i] = 0;
     }
-    gpuFillRect(rect.x, rect.y, rect.w, rect.h, trayBg, 0.88);
-    gpuStrokeRect(rect.x, rect.y, rect.w, rect.h, trayBorder, 1.0);
+    gpuFillRect(rect.x, rect.y, rect.w, rect.h, colors.trayFill, 0.88);
+    gpuStrokeRect(rect.x, rect.y, rect.w, rect.h, colors.trayBorder, 1.0);
 
     const int first = i == 0 ? 0 : split;
     const int count = i == 0 ? split : n - split;
