@@ -77,6 +77,12 @@ bool difficultyChip(Ctx& ctx, const Rect& r, const std::string& label, ChipState
   return reportClick(ctx, r);
 }
 
+void levelBadge(cairo_t* cr, double x, double y, int number) {
+  fillRoundedRect(cr, Rect{x + 8, y + 8, 66, 24}, 8, 0x000000, 0.65);
+  drawTextCentered(cr, x + 8 + 33, y + 8 + 12, "LVL " + std::to_string(number),
+                   textStyle(13, true, kAccent));
+}
+
 bool letterButton(Ctx& ctx, const Rect& r, const std::string& label, bool disabled) {
   if (!disabled && ctx.hover(r)) fillRoundedRect(ctx.cr, r, 8, kPanel, 0.9);
   drawTextCentered(ctx.cr, r.x + r.w / 2, r.y + r.h / 2, label, textStyle(18, true, kAccent));

@@ -31,6 +31,8 @@ bool menuButton(Ctx& ctx, const Rect& r, const std::string& label, bool primary)
 Rect backButtonRect(const Ctx& ctx);
 // Difficulty chip of the level list, drawn in the look of its state; true on the frame's click.
 bool difficultyChip(Ctx& ctx, const Rect& r, const std::string& label, ChipState state);
+// The "LVL n" badge in the top-left corner of a level card whose corner is (x, y); no input.
+void levelBadge(cairo_t* cr, double x, double y, int number);
 // Glyph button of the playing header; a disabled one is veiled and never reports a click.
 bool letterButton(Ctx& ctx, const Rect& r, const std::string& label, bool disabled);
 // Plain button of the settings and about pages; a label may hold one line break.

@@ -82,13 +82,6 @@ namespace {
 
 using namespace menus;
 
-// The "LVL n" badge in the card's top-left corner.
-void drawBadge(cairo_t* cr, double x, double y, int number) {
-  fillRoundedRect(cr, Rect{x + 8, y + 8, 66, 24}, 8, 0x000000, 0.65);
-  drawTextCentered(cr, x + 8 + 33, y + 8 + 12, "LVL " + std::to_string(number),
-                   textStyle(13, true, kAccent));
-}
-
 class LevelSelectScreen : public Screen {
  public:
   LevelSelectScreen() { rebuild(); }
@@ -146,7 +139,7 @@ class LevelSelectScreen : public Screen {
     else
       strokeRoundedRect(cr, Rect{x, y, g.cellW, g.cellH}, 14, 1,
                         e.solvedDifficulties.empty() ? kBorder : kGreen, 1.0);
-    drawBadge(cr, x, y, level.number);
+    levelBadge(cr, x, y, level.number);
     if (e.locked) {
       fillRect(cr, Rect{x, y, g.cellW, g.thumbH}, 0x000000, 0.6);
       drawLockIcon(cr, x + g.cellW / 2, y + g.thumbH / 2 - 16, 44, kLight, 1.0);
