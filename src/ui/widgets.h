@@ -15,6 +15,10 @@
 #include <cstdint>
 #include <string>
 
+namespace core {
+struct Level;
+}
+
 namespace ui {
 
 struct Ctx;
@@ -122,6 +126,9 @@ std::string formatTime(long long ms);
 std::string formatDateTime(long long ms);
 // A puzzle's grid, rows first: "5×6".
 std::string gridLabel(int rows, int cols);
+// "Level 7  ·  6×7": the title of a puzzle of level at rows x cols; for a null level (levelId
+// names none) the id stands in place of "Level 7".
+std::string puzzleTitle(const core::Level* level, const std::string& levelId, int rows, int cols);
 // "35%" for 0.35: lround(value x 100) and a percent sign, halves going upward.
 std::string percentLabel(double value);
 

@@ -1,10 +1,12 @@
 // The text formats several screens share: the two time formats of the playing, solved and
-// gallery screens, the grid size of the level cards, the playing header, the solved title and
-// the difficulty buttons, and the percentages of the volume sliders and the board's zoom.
+// gallery screens, the grid size of the level cards and the difficulty buttons, the title of a
+// puzzle in the playing and solved headers, and the percentages of the volume sliders and the
+// board's zoom.
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 
+#include "core/levels.h"
 #include "ui/widgets.h"
 
 namespace ui {
@@ -37,6 +39,11 @@ std::string formatDateTime(long long ms) {
 
 std::string gridLabel(int rows, int cols) {
   return std::to_string(rows) + "\u00D7" + std::to_string(cols);
+}
+
+std::string puzzleTitle(const core::Level* level, const std::string& levelId, int rows, int cols) {
+  return (level ? "Level " + std::to_string(level->number) : levelId) + "  \u00B7  " +
+         gridLabel(rows, cols);
 }
 
 std::string percentLabel(double value) { return std::to_string(std::lround(value * 100)) + "%"; }

@@ -124,8 +124,7 @@ bool PlayingScreen::drawHeader(Ctx& ctx, store::Settings& s, const core::Level& 
     return false;
   }
   const int n = puzzle.rows * puzzle.cols;
-  const std::string title =
-      "Level " + std::to_string(level.number) + "  \u00B7  " + gridLabel(puzzle.rows, puzzle.cols);
+  const std::string title = puzzleTitle(&level, imageId, puzzle.rows, puzzle.cols);
 
   const TextStyle progress = textStyle(18, true, kLight, Align::Right);
   const std::string progressText = std::to_string(puzzle.placedCount()) + "/" + std::to_string(n);

@@ -117,8 +117,7 @@ class SolvedScreen : public Screen {
 
   void update(Ctx& ctx) override {
     const core::Level* level = core::levelById(imageId);
-    const std::string title = (level ? "Level " + std::to_string(level->number) : imageId) +
-                              "  \u00B7  " + gridLabel(rows, cols);
+    const std::string title = puzzleTitle(level, imageId, rows, cols);
     bool back = false;
     const double hH = screenHeader(ctx, title, &back);
     drawText(ctx.cr, ctx.w - 20, hH / 2 - 10, formatTime(elapsedMs), textStyle(16, true, kAccent, Align::Right));
