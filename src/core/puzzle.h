@@ -38,6 +38,10 @@ struct Zone {
   double h = 0;
 };
 
+// A W x H window is portrait when it is taller than wide; a square one counts as landscape. The
+// layout puts the ScrollTray strips by it, and the playing screen draws them by it.
+inline bool isPortrait(double W, double H) { return H > W; }
+
 struct Puzzle {
   int64_t elapsedMs = 0;              // play time; the playing screen advances it
   std::string imageId;                // level id

@@ -19,8 +19,6 @@ namespace playing {
 
 double headerHeight(bool showSecondRow) { return showSecondRow ? kHeaderH2 : kHeaderH; }
 
-bool isPortrait(double w, double h) { return h > w; }
-
 PlayingScreen::PlayingScreen(const std::string& id, int rows, int cols)
     : puzzle(id, rows, cols), imageId(id) {}
 
@@ -50,7 +48,7 @@ void PlayingScreen::update(Ctx& ctx) {
 
   // 2.-3. Layout for this window; a turn of the window opens both strips again.
   puzzle.layout(ctx.w, ctx.h, headerHeight(s.showSecondRow), s.boardLayout, kTrayDepth);
-  const bool portrait = isPortrait(ctx.w, ctx.h);
+  const bool portrait = core::isPortrait(ctx.w, ctx.h);
   if (lastPortrait != -1 && lastPortrait != static_cast<int>(portrait))
     stripCollapsed[0] = stripCollapsed[1] = false;
   lastPortrait = portrait ? 1 : 0;

@@ -46,7 +46,6 @@ double headerHeight(bool showSecondRow);  // 96 with the second row, else 56
 // Piece textures are made at the UI scale whatever the zoom, so a finer picture while zoomed
 // would show nowhere, and another size would decode the whole file again at every wheel step.
 cairo_surface_t* boardPicture(const core::Puzzle& puzzle);
-bool isPortrait(double w, double h);      // h > w; a square window is landscape
 
 // Tray strip `index` (0 or 1) of an expanded strip in a w x h window under a header of height
 // headerH: under the header and at the bottom in portrait, left and right in landscape.

@@ -49,7 +49,7 @@ int handleDirection(int index, bool collapsed, bool portrait) {
 
 bool PlayingScreen::pressHandle(Ctx& ctx, const store::Settings& s) {
   if (!ctx.in.pressed) return false;
-  const bool portrait = isPortrait(ctx.w, ctx.h);
+  const bool portrait = core::isPortrait(ctx.w, ctx.h);
   const double hH = headerHeight(s.showSecondRow);
   for (int i = 0; i < 2; ++i) {
     if (!handleRect(i, stripCollapsed[i], portrait, ctx.w, ctx.h, hH).contains(ctx.in.mouseX, ctx.in.mouseY))
@@ -63,7 +63,7 @@ bool PlayingScreen::pressHandle(Ctx& ctx, const store::Settings& s) {
 }
 
 void PlayingScreen::drawHandles(Ctx& ctx, const store::Settings& s) {
-  const bool portrait = isPortrait(ctx.w, ctx.h);
+  const bool portrait = core::isPortrait(ctx.w, ctx.h);
   const double hH = headerHeight(s.showSecondRow);
   for (int i = 0; i < 2; ++i) {
     const Rect r = handleRect(i, stripCollapsed[i], portrait, ctx.w, ctx.h, hH);
@@ -78,7 +78,7 @@ void PlayingScreen::drawHandles(Ctx& ctx, const store::Settings& s) {
 void PlayingScreen::drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* picture) {
   const Input& in = ctx.in;
   const double mx = in.mouseX, my = in.mouseY;
-  const bool portrait = isPortrait(ctx.w, ctx.h);
+  const bool portrait = core::isPortrait(ctx.w, ctx.h);
   const bool live = dialog == 0 && !ctx.locked;  // under a confirmation the strips only coast
   const SettingColors colors = settingColors(s);
   const bool square = s.rotationMode != store::RotationMode::Off;
@@ -176,7 +176,7 @@ void PlayingScreen::drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* pi
 
 void PlayingScreen::trayGesture(Ctx& ctx, store::Settings& s) {
   const Input& in = ctx.in;
-  const bool portrait = isPortrait(ctx.w, ctx.h);
+  const bool portrait = core::isPortrait(ctx.w, ctx.h);
   const double ox = in.mouseX - pressX, oy = in.mouseY - pressY;
   const double along = portrait ? ox : oy, across = portrait ? oy : ox;
 
