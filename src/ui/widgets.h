@@ -98,6 +98,15 @@ class InertScope {
 void applyScroll(Ctx& ctx, const Rect& area, double contentH, double* scroll);
 // The thin scroll bar thumb at the area's right edge; nothing when the content fits. No input.
 void scrollbar(Ctx& ctx, const Rect& area, double contentH, double scroll);
+// Where a scroll bar's thumb lies along a view viewLen long that shows contentLen, scrolled to
+// `fraction` (0..1) of its range: the track runs 4 in from both ends of the view, the thumb is
+// the view's share of it (at least 30), and pos is its distance from the track's start.
+struct ScrollThumb {
+  double pos, length;
+};
+ScrollThumb scrollThumb(double viewLen, double contentLen, double fraction);
+// Fills a thumb's rectangle (4 thick) in the look of every scroll bar.
+void drawScrollThumb(cairo_t* cr, const Rect& thumb);
 // Clips drawing (cairo and the GPU layer) and clicks to a scroll area's view while its content is
 // drawn, so a control scrolled out of the view can neither be seen nor clicked. Pair every
 // beginScrollView with one endScrollView (which clears the GPU clip and restores the cairo state).

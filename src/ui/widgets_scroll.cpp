@@ -79,10 +79,16 @@ void applyScroll(Ctx& ctx, const Rect& area, double contentH, double* scroll) {
 
 void scrollbar(Ctx& ctx, const Rect& area, double contentH, double scroll) {
   if (!(contentH > area.h)) return;
-  const double t = std::max(area.h * (area.h - 8) / contentH, 30.0);
-  const double f = scroll / (contentH - area.h);
-  fillRoundedRect(ctx.cr, Rect{area.x + area.w - 8, area.y + 4 + (area.h - 8 - t) * f, 4, t}, 2, kMuted, 0.5);
+  const ScrollThumb t = scrollThumb(area.h, contentH, scroll / (contentH - area.h));
+  drawScrollThumb(ctx.cr, Rect{area.x + area.w - 8, area.y + 4 + t.pos, 4, t.length});
 }
+
+ScrollThumb scrollThumb(double viewLen, double contentLen, double fraction) {
+  const double length = std::max(viewLen * (viewLen - 8) / contentLen, 30.0);
+  return ScrollThumb{(viewLen - 8 - length) * fraction, length};
+}
+
+void drawScrollThumb(cairo_t* cr, const Rect& thumb) { fillRoundedRect(cr, thumb, 2, kMuted, 0.5); }
 
 void beginScrollView(Ctx& ctx, const Rect& view) {
   cairo_save(ctx.cr);

@@ -159,15 +159,15 @@ void PlayingScreen::drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* pi
       }
     }
     if (maxScroll > 0) {
-      const double track = mainLen - 8;
-      const double thumb = std::max(30.0, mainLen * track / std::max(lines * kTrayPitch, mainLen));
-      const double pos = scroll / maxScroll * (track - thumb);
+      // The strip scrolls by whole lines, so its range is maxScroll, not content less view.
+      const ScrollThumb t =
+          scrollThumb(mainLen, std::max(lines * kTrayPitch, mainLen), scroll / maxScroll);
       Rect bar;
       if (portrait)
-        bar = Rect{rect.x + 4 + pos, i == 0 ? rect.y + 4 : rect.y + rect.h - 8, thumb, 4};
+        bar = Rect{rect.x + 4 + t.pos, i == 0 ? rect.y + 4 : rect.y + rect.h - 8, t.length, 4};
       else
-        bar = Rect{i == 0 ? rect.x + 4 : rect.x + rect.w - 8, rect.y + 4 + pos, 4, thumb};
-      fillRoundedRect(ctx.cr, bar, 2, kMuted, 0.5);
+        bar = Rect{i == 0 ? rect.x + 4 : rect.x + rect.w - 8, rect.y + 4 + t.pos, 4, t.length};
+      drawScrollThumb(ctx.cr, bar);
     }
     gpuClearClip();
   }
