@@ -25,9 +25,6 @@ namespace pages {
 
 namespace {
 
-constexpr double kRowPitch = 92;
-constexpr double kListTop = 50;  // below the header, where the first row starts
-
 // The rows without their versions; a row that shows one gets it from kVersionSources.
 constexpr LicenseRow kLicenses[kLicenseRowCount] = {
     {"SDL2", "", "Zlib", "Sam Lantinga and the SDL contributors", "https://www.libsdl.org"},
@@ -161,8 +158,8 @@ void LicensesScreen::update(Ctx& ctx) {
   const LicenseRow* rows = licenseRows();
   for (size_t i = 0; i < kLicenseRowCount; ++i) {
     const LicenseRow& row = rows[i];
-    const double t = y0 + kListTop + kRowPitch * static_cast<double>(i) - scroll;
-    if (t + kRowPitch < y0 || t > H) continue;  // wholly outside the view
+    const double t = y0 + kLicenseListTop + kLicenseRowPitch * static_cast<double>(i) - scroll;
+    if (t + kLicenseRowPitch < y0 || t > H) continue;  // wholly outside the view
     drawTextCentered(cr, mid, t + 14, row.name, textStyle(16, true, kLight));
     drawTextCentered(cr, mid, t + 36, licenseLine(row), textStyle(12, false, kAccent));
     TextStyle authors = textStyle(12, false, kMuted);

@@ -97,7 +97,10 @@ struct LicenseRow {
 constexpr size_t kLicenseRowCount = 22;
 const LicenseRow* licenseRows();                 // the kLicenseRowCount rows in display order, versions filled in
 std::string licenseLine(const LicenseRow& row);  // "v1.2  ·  MIT", or the licence alone
-constexpr double kLicensesContentH = 50 + kLicenseRowCount * 92 + 20;  // 2094
+constexpr double kLicenseListTop = 50;    // below the header, where the first row starts
+constexpr double kLicenseRowPitch = 92;  // from one row's top to the next one's
+constexpr double kLicensesContentH =
+    kLicenseListTop + kLicenseRowCount * kLicenseRowPitch + 20;  // 2094: 20 below the last row
 
 class LicensesScreen : public Screen {
  public:
