@@ -10,17 +10,11 @@
 
 namespace ui {
 
-namespace widgets_detail {
-
 bool reportClick(Ctx& ctx, const Rect& r) {
   if (!ctx.takeClick(r)) return false;
   audio::play(audio::Sfx::Click);
   return true;
 }
-
-}  // namespace widgets_detail
-
-using namespace widgets_detail;
 
 namespace {
 

@@ -29,6 +29,10 @@ enum class ChipState : int { Normal = 0, Solved = 1, Next = 2, Current = 3 };
 
 // ---- Buttons, chips and controls -----------------------------------------------------------
 
+// The click contract, for a control a screen draws itself: takes the frame's click for r and,
+// when it was this control's, plays the Click effect. Every clickable widget below reports so.
+bool reportClick(Ctx& ctx, const Rect& r);
+
 // Large rounded button of the splash and menu screens; true on the frame's click.
 bool menuButton(Ctx& ctx, const Rect& r, const std::string& label, bool primary);
 // Where the back button sits: {12, 12, 130, 34} in a compact window, else {16, 16, 130, 34}.

@@ -9,8 +9,6 @@
 
 namespace ui {
 
-using namespace widgets_detail;
-
 namespace {
 
 constexpr double kPanelH = 220;

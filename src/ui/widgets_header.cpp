@@ -11,8 +11,6 @@
 
 namespace ui {
 
-using namespace widgets_detail;
-
 namespace {
 
 constexpr const char* kRightsNotice = "\u00A9 2026 Quorvel's Puzzle team";

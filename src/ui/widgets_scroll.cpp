@@ -10,8 +10,6 @@
 
 namespace ui {
 
-using namespace widgets_detail;
-
 namespace {
 
 constexpr double kWheelStepPx = 60;

@@ -192,10 +192,7 @@ void SettingsScreen::drawPage(Ctx& ctx, store::Settings& settings, double y0) {
   strokeRoundedRect(ctx.cr, reset, 12, 1, kResetText, 1.0);
   drawTextCentered(ctx.cr, reset.x + reset.w / 2, reset.y + reset.h / 2, i18n::tr("settings.resetProgress"),
                    textStyle(15, true, kResetText, Align::Centre, reset.w - 16));
-  if (ctx.takeClick(reset)) {
-    audio::play(audio::Click);
-    resetConfirmOpen = true;
-  }
+  if (reportClick(ctx, reset)) resetConfirmOpen = true;
 
   contentHeight = (reset.y + 90) - (y0 - scroll);
 }
