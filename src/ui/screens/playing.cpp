@@ -113,7 +113,7 @@ void PlayingScreen::update(Ctx& ctx) {
   // 18. Autosave: at most every 0.4 s while there are unsaved moves; a failed write keeps
   // them unsaved, so the next interval tries again.
   if (dirty && ctx.time - lastSave > kAutosaveInterval && !solvedAtStart) {
-    save(ctx.w > ctx.h);
+    save(core::isLandscape(ctx.w, ctx.h));
     lastSave = ctx.time;
   }
 }
