@@ -24,9 +24,9 @@ namespace menus {
 MenuLayout menuLayout(double w, double h, bool withContinue) {
   const bool compact = isCompact(w, h);
   MenuLayout l;
-  l.titleSize = std::min((w - 48) / 12.24, compact ? 36.0 : 56.0);
+  l.titleSize = titleSize(w, compact ? 36.0 : 56.0);
   l.titleY = std::min(compact ? 90.0 : 150.0, 0.2 * h) + l.titleSize / 2;
-  l.taglineSize = compact ? 14 : 16;
+  l.taglineSize = taglineSize(compact);
   l.taglineY = l.titleY + 0.85 * l.titleSize;
   l.bw = std::min(w / 2, 320.0);
   l.bh = compact ? 44 : 52;
@@ -99,7 +99,7 @@ class MenuScreen : public Screen {
     const MenuLayout l = menuLayout(ctx.w, ctx.h, withContinue);
     wavyTitle(ctx, ctx.w / 2, l.titleY, platform::kProductTitle, l.titleSize);
     drawTextCentered(ctx.cr, ctx.w / 2, l.taglineY, i18n::tr("app.tagline"),
-                     textStyle(l.taglineSize, false, kMuted, Align::Centre, ctx.w - 48));
+                     textStyle(l.taglineSize, false, kMuted, Align::Centre, ctx.w - kTitleRoom));
 
     Game& game = Game::instance();
     int i = 0;

@@ -12,6 +12,10 @@ constexpr double kMargin = 20;   // left and right of the grid
 constexpr double kGap = 14;      // between cards, above the first row and below the last
 }  // namespace
 
+double titleSize(double w, double cap) { return std::min((w - kTitleRoom) / 12.24, cap); }
+
+double taglineSize(bool compact) { return compact ? 14 : 16; }
+
 CardGrid cardGrid(double W, double H, double y0, int n, double band) {
   CardGrid g;
   g.cols = W >= 1500 ? 4 : W >= 1100 ? 3 : W >= 760 ? 2 : 1;

@@ -25,6 +25,13 @@ namespace menus {
 
 // ---- Splash and menu (splash.cpp, menu.cpp) ------------------------------------------------
 
+// Both screens show the product title and the tagline under it, keeping kTitleRoom / 2 from
+// either edge: the title, 12.24 times its size wide, is drawn at cap or smaller where that
+// would not fit, and the tagline (14 compact, else 16) shrinks to w - kTitleRoom.
+constexpr double kTitleRoom = 48;
+double titleSize(double w, double cap);
+double taglineSize(bool compact);
+
 struct SplashLayout {
   double titleSize = 0, titleY = 0;
   double taglineSize = 0, taglineY = 0;

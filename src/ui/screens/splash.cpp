@@ -18,9 +18,9 @@ namespace menus {
 SplashLayout splashLayout(double w, double h) {
   const bool compact = isCompact(w, h);
   SplashLayout l;
-  l.titleSize = std::min((w - 48) / 12.24, compact ? 34.0 : 48.0);
+  l.titleSize = titleSize(w, compact ? 34.0 : 48.0);
   l.titleY = h / 2 - 20;
-  l.taglineSize = compact ? 14 : 16;
+  l.taglineSize = taglineSize(compact);
   l.taglineY = h / 2 + 0.9 * l.titleSize;
   return l;
 }
@@ -40,7 +40,7 @@ class SplashScreen : public Screen {
     const SplashLayout l = splashLayout(ctx.w, ctx.h);
     wavyTitle(ctx, ctx.w / 2, l.titleY, platform::kProductTitle, l.titleSize);
     drawTextCentered(ctx.cr, ctx.w / 2, l.taglineY, i18n::tr("app.tagline"),
-                     textStyle(l.taglineSize, false, kMuted, Align::Centre, ctx.w - 48));
+                     textStyle(l.taglineSize, false, kMuted, Align::Centre, ctx.w - kTitleRoom));
     footer(ctx, ctx.h);
     // The menu's backdrop needs four decoded pictures; decoding them here, one a frame after
     // the first frame is up, keeps the menu from freezing when it appears.
