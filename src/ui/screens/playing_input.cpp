@@ -38,8 +38,8 @@ void PlayingScreen::clampPan(Ctx& ctx) {
                              ctx.w - kPanKeep - puzzle.boardX * zoom);
   const double y = clampAxis(panY, kPanKeep - (puzzle.boardY + puzzle.boardH) * zoom,
                              ctx.h - kPanKeep - puzzle.boardY * zoom);
-  if (std::fabs(x - panX) > 0.01) velX = 0;
-  if (std::fabs(y - panY) > 0.01) velY = 0;
+  Fling::stopAtClamp(panX, x, &velX);
+  Fling::stopAtClamp(panY, y, &velY);
   panX = x;
   panY = y;
 }

@@ -142,8 +142,8 @@ class SolvedScreen : public Screen {
     if (tex) {
       const double nx = clampPan(panX, panLimit(dispW, zoom, V.w));
       const double ny = clampPan(panY, panLimit(dispH, zoom, V.h));
-      if (std::fabs(nx - panX) > 0.01) velX = 0;
-      if (std::fabs(ny - panY) > 0.01) velY = 0;
+      Fling::stopAtClamp(panX, nx, &velX);
+      Fling::stopAtClamp(panY, ny, &velY);
       panX = nx;
       panY = ny;
       // A zoomed picture stays inside its view: the header and the button strip keep their
