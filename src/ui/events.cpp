@@ -9,7 +9,8 @@ namespace ui {
 static_assert(kKeyReturn == SDLK_RETURN && kKeyReturn2 == SDLK_RETURN2, "Return");
 static_assert(kKeyEscape == SDLK_ESCAPE && kKeySpace == SDLK_SPACE, "Escape, Space");
 static_assert(kKeyZ == SDLK_z && kKeyZero == SDLK_0, "z, 0");
-static_assert(kKeyPlus == SDLK_PLUS && kKeyEquals == SDLK_EQUALS && kKeyMinus == SDLK_MINUS, "+ = -");
+static_assert(kKeyPlus == SDLK_PLUS && kKeyEquals == SDLK_EQUALS, "+ =");
+static_assert(kKeyMinus == SDLK_MINUS, "-");
 
 EventAction handleEvent(const SDL_Event& ev, double now, EventState& st, Input& in) {
   switch (ev.type) {

@@ -84,8 +84,9 @@ void PlayingScreen::drawBoardFrame(const store::Settings& s) {
   const int pxH = gpuPixels(d.H);
   d.background = c.background;
   // The background it is painted on belongs to the picture, and so to the key.
-  const std::string key = boardTextureKey(puzzle, c.frame, c.grid, c.gridShown, pxW, pxH, c.gridAlpha) +
-                          "_on" + std::to_string(d.background);
+  const std::string key =
+      boardTextureKey(puzzle, c.frame, c.grid, c.gridShown, pxW, pxH, c.gridAlpha) +
+      "_on" + std::to_string(d.background);
   SDL_Texture* tex = gpuTexture(key, pxW, pxH, paintBoard, &d);
   if (!tex) return;
   // Opaque: nothing lies beneath it but the window's background, which it holds already.

@@ -172,7 +172,8 @@ void SettingsScreen::drawPicker(Ctx& ctx, store::Settings& settings) {
   const double hx = strip.x + sw * pickerHue / 360;
   drawLine(cr, hx, strip.y - 3, hx, strip.y + 34 + 3, 2, kWhite, 1.0);
 
-  drawText(cr, cx + 24, cy + 110, i18n::tr("settings.brightness"), textStyle(13, true, kMuted, Align::Left));
+  drawText(cr, cx + 24, cy + 110, i18n::tr("settings.brightness"),
+           textStyle(13, true, kMuted, Align::Left));
   pickerLightness = slider(ctx, Rect{cx + 24, cy + 136, sw, 24}, pickerLightness);
 
   const uint32_t rgb = pickerColor(pickerHue, pickerLightness);

@@ -120,7 +120,8 @@ class SolvedScreen : public Screen {
     const std::string title = puzzleTitle(level, imageId, rows, cols);
     bool back = false;
     const double hH = screenHeader(ctx, title, &back);
-    drawText(ctx.cr, ctx.w - 20, hH / 2 - 10, formatTime(elapsedMs), textStyle(16, true, kAccent, Align::Right));
+    drawText(ctx.cr, ctx.w - 20, hH / 2 - 10, formatTime(elapsedMs),
+             textStyle(16, true, kAccent, Align::Right));
     if (back || ctx.in.hasKey(kKeyEscape)) {
       leave();
       return;
