@@ -32,6 +32,7 @@
 #include "ui/overlay.h"
 #include "ui/pacing.h"
 #include "ui/palette.h"
+#include "ui/renderer.h"
 #include "ui/startup.h"
 #include "ui/termination.h"
 #include "ui/window_geometry.h"
@@ -67,15 +68,6 @@ void storeGeometry(const ui::WindowGeometry& g, store::Settings& s) {
   s.windowX = g.x;
   s.windowY = g.y;
   s.maximized = g.maximized;
-}
-
-SDL_Renderer* createRenderer(SDL_Window* window) {
-  const Uint32 attempts[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
-                             SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
-  for (Uint32 flags : attempts) {
-    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags)) return r;
-  }
-  return nullptr;
 }
 
 void startSound(const store::Settings& s) {
@@ -165,7 +157,7 @@ int main(int argc, char** argv) {
   // instead of through an OpenGL texture: on a machine without a GPU that OpenGL is Mesa's
   // software rasteriser, which costs about 70 MB and its own threads for a plain copy.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_Renderer* renderer = createRenderer(window);
+  SDL_Renderer* renderer = ui::createWindowRenderer(window);
   if (!renderer) {
     std::fprintf(stderr, "SDL_CreateRenderer: %s\n", SDL_GetError());
     return 1;
