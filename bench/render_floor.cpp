@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--size") == 0) std::sscanf(argv[i + 1], "%dx%d", &w, &h);
   }
   nowSeconds();
+  ui::startRendererProbe();  // as the game does, first of all
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
     return 1;

@@ -98,6 +98,9 @@ int main(int argc, char** argv) {
     std::fputs(ui::infoText(info).c_str(), stdout);
     return 0;
   }
+  // A child process asks whether OpenGL is a software rasteriser while the start-up goes on;
+  // it is a fork, so it comes before any handler, file or SDL state exists (ui/renderer.h).
+  ui::startRendererProbe();
 
   // Our own termination handling; SDL installs none.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
