@@ -51,21 +51,26 @@ void clearWhole(cairo_t* cr) {
   cairo_restore(cr);
 }
 
-// The pixels of one span onto the texture: as they are, or converted to straight alpha.
-void uploadSpan(Overlay& o, const unsigned char* data, int stride, const SDL_Rect& s) {
+// One span of the overlay onto the render target: its pixels into the texture (as they are, at
+// their place; or converted to straight alpha, at the top of the one-row texture), then copied.
+void compositeSpan(Overlay& o, SDL_Renderer* r, const unsigned char* data, int stride,
+                   const SDL_Rect& s) {
   const unsigned char* src = data + size_t(s.y) * stride + size_t(s.x) * 4;
   if (o.premultiplied) {
     SDL_UpdateTexture(o.texture, &s, src, stride);
+    SDL_RenderCopy(r, o.texture, &s, &s);
     return;
   }
+  const SDL_Rect inRow{s.x, 0, s.w, s.h};
   void* locked = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(o.texture, &s, &locked, &pitch) != 0) return;
+  if (SDL_LockTexture(o.texture, &inRow, &locked, &pitch) != 0) return;
   auto* dst = static_cast<unsigned char*>(locked);
   for (int y = 0; y < s.h; ++y)
     unpremultiply(reinterpret_cast<const uint32_t*>(src + size_t(y) * stride),
                   reinterpret_cast<uint32_t*>(dst + size_t(y) * pitch), size_t(s.w));
   SDL_UnlockTexture(o.texture);
+  SDL_RenderCopy(r, o.texture, &inRow, &s);
 }
 
 }  // namespace
@@ -92,8 +97,14 @@ bool overlayPrepare(Overlay& o, SDL_Renderer* r, int outW, int outH) {
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     if (SDL_SetTextureBlendMode(o.texture, pre) != 0) {
       // Normal blending multiplies by alpha itself: it must get straight-alpha pixels.
-      SDL_SetTextureBlendMode(o.texture, SDL_BLENDMODE_BLEND);
       o.premultiplied = false;
+      if (!o.whole) {
+        SDL_DestroyTexture(o.texture);
+        o.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      outW, std::min(kOverlayTileH, outH));
+        if (o.texture) SDL_SetTextureScaleMode(o.texture, SDL_ScaleModeNearest);
+      }
+      if (o.texture) SDL_SetTextureBlendMode(o.texture, SDL_BLENDMODE_BLEND);
     }
   }
   return o.texture != nullptr;
@@ -158,9 +169,7 @@ void overlayComposite(Overlay& o, SDL_Renderer* r) {
       }
       int end = c + 1;
       while (end < across && used[end]) ++end;
-      const SDL_Rect span = tileSpan(o, row, c, end);
-      uploadSpan(o, data, stride, span);
-      SDL_RenderCopy(r, o.texture, &span, &span);
+      compositeSpan(o, r, data, stride, tileSpan(o, row, c, end));
       c = end;
     }
   }

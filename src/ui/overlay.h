@@ -26,6 +26,9 @@ constexpr int kOverlayTileW = 64, kOverlayTileH = 32;  // output pixels
 
 struct Overlay {
   cairo_surface_t* surface = nullptr;
+  // The output size; or, where runs are converted to straight alpha, one tile row high: each
+  // run is converted into it right before it is copied (SDL draws what is queued before a
+  // texture is locked again), so no second copy of the window's pixels is kept.
   SDL_Texture* texture = nullptr;
   int w = 0, h = 0;            // output size the overlay was made for
   bool premultiplied = true;   // the texture blends premultiplied colour

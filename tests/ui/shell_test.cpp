@@ -473,9 +473,17 @@ class OverlayTiles : public ::testing::TestWithParam<bool> {
   template <class Draw>
   void frame(Window& w, double scale, Draw draw) {
     ASSERT_TRUE(ui::overlayPrepare(w.overlay, w.renderer, kW, kH));
-    // The software renderer blends normally; the other upload (premultiplied words as they
-    // are) is taken when the flag says so, which the comparison covers as well.
-    w.overlay.premultiplied = GetParam();
+    // The software renderer blends normally. The other upload (premultiplied words as they
+    // are, into a window-sized texture) is what a renderer that blends premultiplied gets; it
+    // is stood in for here by its flag and its texture, and the comparison covers it as well.
+    if (GetParam() && !w.overlay.premultiplied) {
+      SDL_DestroyTexture(w.overlay.texture);
+      w.overlay.texture =
+          SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kW, kH);
+      ASSERT_NE(w.overlay.texture, nullptr);
+      SDL_SetTextureBlendMode(w.overlay.texture, SDL_BLENDMODE_BLEND);
+      w.overlay.premultiplied = true;
+    }
     SDL_SetRenderDrawColor(w.renderer, 0x0E, 0x13, 0x20, 255);
     SDL_RenderClear(w.renderer);
     SDL_SetRenderDrawColor(w.renderer, 0x40, 0x80, 0x30, 255);
