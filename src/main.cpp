@@ -10,7 +10,6 @@
 // destructors.
 #include <SDL.h>
 #include <cairo.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -44,7 +43,6 @@ constexpr double kMaxFrameStepS = 0.1;
 constexpr double kGeometrySaveIntervalS = 2.0;
 constexpr double kStatsIntervalS = 1.0;
 constexpr int kMinWindowW = 800, kMinWindowH = 560;
-constexpr int kReturnedBlockBytes = 256 << 10;
 
 // Seconds on a monotonic clock since the first call.
 double nowSeconds() {
@@ -100,10 +98,6 @@ int main(int argc, char** argv) {
     std::fputs(ui::infoText(info).c_str(), stdout);
     return 0;
   }
-  // Decoding a level picture takes some 20 MB for a moment. By default glibc keeps such blocks
-  // once a first one was freed (its threshold rises to their size), and the heap then holds
-  // them for good; with a fixed threshold every block from 256 KB up goes back when freed.
-  mallopt(M_MMAP_THRESHOLD, kReturnedBlockBytes);
   // A child process asks whether OpenGL is a software rasteriser while the start-up goes on;
   // it is a fork, so it comes before any handler, file or SDL state exists (ui/renderer.h).
   ui::startRendererProbe();
