@@ -51,16 +51,29 @@ void clearWhole(cairo_t* cr) {
   cairo_restore(cr);
 }
 
-// One span of the overlay onto the render target: its pixels into the texture (as they are, at
-// their place; or converted to straight alpha, at the top of the one-row texture), then copied.
-void compositeSpan(Overlay& o, SDL_Renderer* r, const unsigned char* data, int stride,
-                   const SDL_Rect& s) {
-  const unsigned char* src = data + size_t(s.y) * stride + size_t(s.x) * 4;
-  if (o.premultiplied) {
-    SDL_UpdateTexture(o.texture, &s, src, stride);
-    SDL_RenderCopy(r, o.texture, &s, &s);
-    return;
+// Calls fn(span) for each run of visible tiles in each tile row, top to bottom.
+template <class Fn>
+void forEachSpan(const Overlay& o, Fn fn) {
+  const int across = tilesAcross(o), down = tilesDown(o);
+  for (int row = 0; row < down; ++row) {
+    const uint8_t* used = o.used.data() + size_t(row) * across;
+    for (int c = 0; c < across;) {
+      if (!used[c]) {
+        ++c;
+        continue;
+      }
+      int end = c + 1;
+      while (end < across && used[end]) ++end;
+      fn(tileSpan(o, row, c, end));
+      c = end;
+    }
   }
+}
+
+// One span converted to straight alpha into the one-row texture, then copied to its place.
+void compositeStraightSpan(Overlay& o, SDL_Renderer* r, const unsigned char* data, int stride,
+                           const SDL_Rect& s) {
+  const unsigned char* src = data + size_t(s.y) * stride + size_t(s.x) * 4;
   const SDL_Rect inRow{s.x, 0, s.w, s.h};
   void* locked = nullptr;
   int pitch = 0;
@@ -153,26 +166,21 @@ void overlayComposite(Overlay& o, SDL_Renderer* r) {
   const unsigned char* data = cairo_image_surface_get_data(o.surface);
   if (!data) return;
   const int stride = cairo_image_surface_get_stride(o.surface);
-  const int across = tilesAcross(o), down = tilesDown(o);
-  if (o.whole || o.used.size() != size_t(across) * down) {
+  if (o.whole) {
     gpuUpload(o.texture, data, stride, o.w, o.h, o.premultiplied);
     SDL_RenderCopy(r, o.texture, nullptr, nullptr);
     return;
   }
-  // Runs of visible tiles in each tile row, each uploaded and copied in place.
-  for (int row = 0; row < down; ++row) {
-    const uint8_t* used = o.used.data() + size_t(row) * across;
-    for (int c = 0; c < across;) {
-      if (!used[c]) {
-        ++c;
-        continue;
-      }
-      int end = c + 1;
-      while (end < across && used[end]) ++end;
-      compositeSpan(o, r, data, stride, tileSpan(o, row, c, end));
-      c = end;
-    }
+  if (!o.premultiplied) {
+    forEachSpan(o, [&](const SDL_Rect& s) { compositeStraightSpan(o, r, data, stride, s); });
+    return;
   }
+  // Every span is uploaded in place before any is copied: an upload into a texture that queued
+  // copies still use makes the renderer draw them first (a wait on each one, with OpenGL).
+  forEachSpan(o, [&](const SDL_Rect& s) {
+    SDL_UpdateTexture(o.texture, &s, data + size_t(s.y) * stride + size_t(s.x) * 4, stride);
+  });
+  forEachSpan(o, [&](const SDL_Rect& s) { SDL_RenderCopy(r, o.texture, &s, &s); });
 }
 
 void overlayDestroy(Overlay& o) {

@@ -35,7 +35,8 @@ struct Overlay {
   // Per tile, row by row: it held a visible pixel when the last frame's drawing ended. Every
   // other tile of the surface is transparent.
   std::vector<uint8_t> used;
-  // Clear, upload and copy the whole overlay every frame instead (to compare the two ways).
+  // Clear, upload and copy the whole overlay every frame instead (to compare the two ways);
+  // set before the first overlayPrepare.
   bool whole = false;
 };
 
