@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <malloc.h>
 #include <map>
 #include <utility>
 #include <vector>
@@ -67,11 +68,17 @@ std::vector<std::pair<int64_t, std::string>> leastRecentlyUsedFirst(const State&
   return order;
 }
 
+// After an eviction: much was freed at once, in blocks of every size; glibc keeps freed heap
+// memory for later use unless told otherwise, and textures of a size no longer asked for
+// (a window resized many times) would stay resident as free heap.
+void giveBack() { malloc_trim(0); }
+
 // Removes the least recently used third of the entries.
 void evict(State& s) {
   const auto order = leastRecentlyUsedFirst(s);
   const size_t n = order.size() / 3;
   for (size_t i = 0; i < n; ++i) removeEntry(s, s.textures.find(order[i].second));
+  giveBack();
 }
 
 // Makes room for `incoming` bytes past the budget: removes entries in the same order until what
@@ -87,6 +94,7 @@ void evictBytes(State& s, size_t incoming) {
     if (it->second.asked == s.frame) continue;
     removeEntry(s, it);
   }
+  giveBack();
 }
 
 // x * 255 / a rounded, for every alpha a and premultiplied channel x <= a.

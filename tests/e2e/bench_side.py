@@ -19,7 +19,8 @@ plus system, all threads, so Mesa's own threads count), never wall time:
 - peak memory: VmHWM at the end of that session;
 - start to first frame: process start to the first drawn pixel of the window, cold (a fresh
   XDG_CACHE_HOME and MESA_SHADER_CACHE_DIR, so Mesa compiles its shaders anew) and warm (a cache
-  that earlier runs filled). Cold runs are made only where the shader cache can matter;
+  that an untimed start and board filled first). Cold runs are made only where the shader
+  cache can matter (OpenGL, and the game's own choice, which is OpenGL on some machines);
 - level click to playable board: from the click on level 1's 10x11 chip to the first frame that
   shows the board, cold and warm alike.
 """
@@ -214,6 +215,16 @@ def run(floor, rounds=ROUNDS, log=None):
     warm = {name: fresh_cache() for name in ("game-opengl", "game-software", "game-auto",
                                              "floor-opengl", "floor-software")}
     try:
+        # The warm caches are filled by one untimed start and board first.
+        note("bench: side by side, filling the shader caches ...")
+        for renderer, renv in list(RENDERERS.items()) + [("auto", {})]:
+            if COLD_MATTERS[renderer]:
+                wenv = dict(renv, **warm["game-" + renderer])
+                start_ms(game, screen, wenv)
+                board_session(game, screen, wenv, False)
+        for renderer, renv in RENDERERS.items():
+            if COLD_MATTERS[renderer]:
+                start_ms(game, screen, dict(renv, **warm["floor-" + renderer]), program=floor)
         for rnd in range(rounds):
             note("bench: side by side, round %d of %d ..." % (rnd + 1, rounds))
             for renderer, renv in list(RENDERERS.items()) + [("auto", {})]:
@@ -221,12 +232,10 @@ def run(floor, rounds=ROUNDS, log=None):
                 s = samples.setdefault(tag, {})
                 wenv = dict(renv, **warm[tag])
                 if COLD_MATTERS[renderer]:
-                    # The first round's cold runs fill the warm cache.
-                    cenv = wenv if rnd == 0 else dict(renv, **fresh_cache())
-                    ms, videos[tag] = start_ms(game, screen, cenv)
+                    ms, videos[tag] = start_ms(game, screen, dict(renv, **fresh_cache()))
                     add(s, "start_cold_ms", ms)
                     if renderer != "auto":
-                        cenv = wenv if rnd == 0 else dict(renv, **fresh_cache())
+                        cenv = dict(renv, **fresh_cache())
                         add(s, "board_cold_ms", board_session(game, screen, cenv, False).get("board_ms"))
                 ms, videos[tag] = start_ms(game, screen, wenv)
                 add(s, "start_warm_ms", ms)
@@ -240,8 +249,7 @@ def run(floor, rounds=ROUNDS, log=None):
                 s = samples.setdefault(tag, {})
                 wenv = dict(renv, **warm[tag])
                 if COLD_MATTERS[renderer]:
-                    cenv = wenv if rnd == 0 else dict(renv, **fresh_cache())
-                    ms, _ = start_ms(game, screen, cenv, program=floor)
+                    ms, _ = start_ms(game, screen, dict(renv, **fresh_cache()), program=floor)
                     add(s, "start_cold_ms", ms)
                 f = floor_session(game, screen, wenv, floor)
                 videos[tag] = f.pop("video")
