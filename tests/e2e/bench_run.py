@@ -5,7 +5,7 @@ figures are printed beside their targets.
 
 First the game beside its render floor at 1280x800 (bench_side.py: CPU at rest and per motion
 event, peak memory, start and board, each a median of several rounds and a ratio to the floor).
-Then, for each renderer (OpenGL, and the software renderer through SDL_RENDER_DRIVER=software)
+Then, for each renderer (OpenGL and the software renderer, each named by SDL_RENDER_DRIVER)
 at 1920x1080, the real program runs under its own Xvfb (tests/e2e/harness.py):
 
 - start to first frame: from starting the process to the first pixel of its window on the
@@ -44,6 +44,13 @@ import harness  # noqa: E402
 
 # 1280x800 is measured beside the render floor (bench_side.py); here the larger window.
 CONFIGS = [("opengl", 1920, 1080), ("software", 1920, 1080)]
+# Each renderer named, as a player would with SDL_RENDER_DRIVER (the game's own choice is
+# SDL's software renderer where OpenGL is a software rasteriser), with SDL's batching on as
+# when SDL picks the renderer itself, so both are measured as a player gets them by default.
+RENDERER_ENV = {
+    "opengl": {"SDL_RENDER_DRIVER": "opengl", "SDL_RENDER_BATCHING": "1"},
+    "software": {"SDL_RENDER_DRIVER": "software", "SDL_RENDER_BATCHING": "1"},
+}
 FIRST_FRAME_STARTS = 3
 # Share of the sampled pixels that must change for the board to count as shown. The list is
 # still once settled, so any change is the board; at 1920x1080 the rows cross locked cards,
@@ -281,7 +288,7 @@ def tray_cell_centre(k, header=96):
 
 
 def run_config(renderer, w, h, results):
-    env = {"SDL_RENDER_DRIVER": "software"} if renderer == "software" else {}
+    env = dict(RENDERER_ENV[renderer])
     args = ["--size", "%dx%d" % (w, h)]
     out = {"renderer": renderer, "size": "%dx%d" % (w, h)}
     tag = "%s-%dx%d" % (renderer, w, h)

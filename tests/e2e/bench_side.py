@@ -42,10 +42,7 @@ ROUNDS = 5
 REST_S = 2.0            # each window of CPU measurement
 MOTION_STEP_S = 0.008   # about 125 motion events a second, a quick hand
 FLOOR_TITLE = "render floor"
-RENDERERS = {
-    "opengl": {"SDL_RENDER_DRIVER": "opengl", "SDL_RENDER_BATCHING": "1"},
-    "software": {"SDL_RENDER_DRIVER": "software", "SDL_RENDER_BATCHING": "1"},
-}
+RENDERERS = br.RENDERER_ENV
 # Where a fresh shader cache changes the figures: only where OpenGL draws.
 COLD_MATTERS = {"opengl": True, "software": False, "auto": True}
 FLOOR_GRAB = (75, 161)  # window coordinates of the middle of the floor's top texture
