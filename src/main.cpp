@@ -33,6 +33,7 @@
 #include "ui/overlay.h"
 #include "ui/pacing.h"
 #include "ui/palette.h"
+#include "ui/renderer.h"
 #include "ui/setting_colors.h"
 #include "ui/single_instance.h"
 #include "ui/startup.h"
@@ -71,15 +72,6 @@ void storeGeometry(const ui::WindowGeometry& g, store::Settings& s) {
   s.maximized = g.maximized;
 }
 
-SDL_Renderer* createRenderer(SDL_Window* window) {
-  const Uint32 attempts[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC,
-                             SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
-  for (Uint32 flags : attempts) {
-    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags)) return r;
-  }
-  return nullptr;
-}
-
 void startSound(const store::Settings& s) {
   audio::init();
   audio::setEnabled(s.soundOn);
@@ -108,6 +100,9 @@ int main(int argc, char** argv) {
     std::fputs(ui::infoText(info).c_str(), stdout);
     return 0;
   }
+  // A child process asks whether OpenGL is a software rasteriser while the start-up goes on;
+  // it is a fork, so it comes before any handler, file or SDL state exists (ui/renderer.h).
+  ui::startRendererProbe();
 
   // Our own termination handling; SDL installs none.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -180,7 +175,7 @@ int main(int argc, char** argv) {
   // instead of through an OpenGL texture: on a machine without a GPU that OpenGL is Mesa's
   // software rasteriser, which costs about 70 MB and its own threads for a plain copy.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_Renderer* renderer = createRenderer(window);
+  SDL_Renderer* renderer = ui::createWindowRenderer(window);
   if (!renderer) {
     std::fprintf(stderr, "SDL_CreateRenderer: %s\n", SDL_GetError());
     return 1;

@@ -10,7 +10,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
+
+#include "platform/jpeg_rows.h"
 
 namespace platform {
 namespace {
@@ -174,57 +177,111 @@ void targetSize(int w, int h, int maxW, int maxH, int* dstW, int* dstH) {
 }
 
 // Box filter: each target pixel is the truncated mean of its own block of source pixels;
-// blocks do not overlap and cover the source, so every source pixel is read once.
-// The block edges are worked out once per column and row, and a target row's sums are
-// gathered source row by source row, so the source is read in order; the divisions run in
-// 32 bits whenever the block sums cannot overflow them (this shrink sits on the path of every
-// level picture, and 64-bit divisions per channel made it cost more than decoding).
-std::vector<uint8_t> shrink(const uint8_t* src, int w, int h, int dstW, int dstH) {
-  std::vector<uint8_t> dst(static_cast<size_t>(dstW) * dstH * 3);
-  std::vector<int64_t> colStart(static_cast<size_t>(dstW) + 1), colEnd(static_cast<size_t>(dstW));
-  for (int64_t x = 0; x < dstW; ++x) {
-    colStart[x] = x * w / dstW;
-    int64_t x1 = (x + 1) * w / dstW;
-    colEnd[x] = x1 <= colStart[x] ? colStart[x] + 1 : x1;
-  }
-  std::vector<uint64_t> sums(static_cast<size_t>(dstW) * 3);
-  for (int64_t y = 0; y < dstH; ++y) {
-    const int64_t y0 = y * h / dstH;
-    int64_t y1 = (y + 1) * h / dstH;
-    if (y1 <= y0) y1 = y0 + 1;
-    std::fill(sums.begin(), sums.end(), 0);
-    for (int64_t r = y0; r < y1; ++r) {
-      const uint8_t* row = src + r * w * 3;
-      uint64_t* acc = sums.data();
-      for (int64_t x = 0; x < dstW; ++x, acc += 3) {
-        const uint8_t* p = row + colStart[x] * 3;
-        uint64_t r0 = 0, g0 = 0, b0 = 0;
-        for (int64_t c = colStart[x]; c < colEnd[x]; ++c, p += 3) {
-          r0 += p[0];
-          g0 += p[1];
-          b0 += p[2];
-        }
-        acc[0] += r0;
-        acc[1] += g0;
-        acc[2] += b0;
-      }
+// blocks do not overlap and cover the source, so every source pixel is read once. Source rows
+// come in order, one at a time (as the decoder hands them out), and each target row is
+// finished as soon as the last row of its blocks arrived. The block edges are worked out once
+// per column, and the divisions run in 32 bits whenever the block sums cannot overflow them
+// (this shrink sits on the path of every level picture, and 64-bit divisions per channel made
+// it cost more than decoding).
+class BoxShrink {
+ public:
+  BoxShrink(int w, int h, int dstW, int dstH)
+      : h_(h), dstW_(dstW), dstH_(dstH), colStart_(size_t(dstW) + 1), colEnd_(size_t(dstW)),
+        sums_(size_t(dstW) * 3), out_(size_t(dstW) * 3) {
+    for (int64_t x = 0; x < dstW; ++x) {
+      colStart_[x] = x * w / dstW;
+      const int64_t x1 = (x + 1) * w / dstW;
+      colEnd_[x] = x1 <= colStart_[x] ? colStart_[x] + 1 : x1;
     }
-    uint8_t* q = dst.data() + y * dstW * 3;
-    const uint64_t* acc = sums.data();
-    for (int64_t x = 0; x < dstW; ++x, q += 3, acc += 3) {
-      const uint64_t count = static_cast<uint64_t>((colEnd[x] - colStart[x]) * (y1 - y0));
+    startBlock();
+  }
+  // Adds the next source row (w RGB triples); returns the finished target row (dstW triples)
+  // when this row completed one, else null.
+  const uint8_t* add(const uint8_t* row) {
+    uint64_t* acc = sums_.data();
+    for (int64_t x = 0; x < dstW_; ++x, acc += 3) {
+      const uint8_t* p = row + colStart_[x] * 3;
+      uint64_t r0 = 0, g0 = 0, b0 = 0;
+      for (int64_t c = colStart_[x]; c < colEnd_[x]; ++c, p += 3) {
+        r0 += p[0];
+        g0 += p[1];
+        b0 += p[2];
+      }
+      acc[0] += r0;
+      acc[1] += g0;
+      acc[2] += b0;
+    }
+    if (++row_ < y1_) return nullptr;
+    uint8_t* q = out_.data();
+    const uint64_t* a = sums_.data();
+    for (int64_t x = 0; x < dstW_; ++x, q += 3, a += 3) {
+      const uint64_t count = static_cast<uint64_t>((colEnd_[x] - colStart_[x]) * (y1_ - y0_));
       if (count * 255 <= UINT32_MAX) {
         const uint32_t n = static_cast<uint32_t>(count);
-        q[0] = static_cast<uint8_t>(static_cast<uint32_t>(acc[0]) / n);
-        q[1] = static_cast<uint8_t>(static_cast<uint32_t>(acc[1]) / n);
-        q[2] = static_cast<uint8_t>(static_cast<uint32_t>(acc[2]) / n);
+        q[0] = static_cast<uint8_t>(static_cast<uint32_t>(a[0]) / n);
+        q[1] = static_cast<uint8_t>(static_cast<uint32_t>(a[1]) / n);
+        q[2] = static_cast<uint8_t>(static_cast<uint32_t>(a[2]) / n);
       } else {
-        for (int ch = 0; ch < 3; ++ch) q[ch] = static_cast<uint8_t>(acc[ch] / count);
+        for (int ch = 0; ch < 3; ++ch) q[ch] = static_cast<uint8_t>(a[ch] / count);
       }
     }
+    ++y_;
+    startBlock();
+    return out_.data();
   }
-  return dst;
-}
+
+ private:
+  // The rows of target row y_: y0_ <= r < y1_ (never empty; the next block starts at y1_).
+  void startBlock() {
+    std::fill(sums_.begin(), sums_.end(), 0);
+    y0_ = y_ * h_ / dstH_;
+    y1_ = (y_ + 1) * h_ / dstH_;
+    if (y1_ <= y0_) y1_ = y0_ + 1;
+  }
+  int64_t h_, dstW_, dstH_;
+  std::vector<int64_t> colStart_, colEnd_;
+  std::vector<uint64_t> sums_;
+  std::vector<uint8_t> out_;
+  int64_t y_ = 0, y0_ = 0, y1_ = 0, row_ = 0;
+};
+
+// The picture being made: its surface at the target size, filled row by row, straight from the
+// decoded rows or through the box filter.
+struct Build {
+  int maxW = 0, maxH = 0;
+  cairo_surface_t* surface = nullptr;
+  unsigned char* data = nullptr;
+  int stride = 0;
+  int outRow = 0;
+  std::unique_ptr<BoxShrink> shrink;
+
+  bool begin(int w, int h) {
+    int dstW = 0, dstH = 0;
+    targetSize(w, h, maxW, maxH, &dstW, &dstH);
+    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, dstW, dstH);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(surface);
+      surface = nullptr;
+      return false;
+    }
+    cairo_surface_flush(surface);
+    data = cairo_image_surface_get_data(surface);
+    stride = cairo_image_surface_get_stride(surface);
+    if (dstW != w || dstH != h) shrink = std::make_unique<BoxShrink>(w, h, dstW, dstH);
+    return true;
+  }
+  void row(const uint8_t* rgb) {
+    const uint8_t* p = shrink ? shrink->add(rgb) : rgb;
+    if (!p) return;
+    uint32_t* out = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(outRow++) * stride);
+    const int n = cairo_image_surface_get_width(surface);
+    for (int x = 0; x < n; ++x, p += 3) out[x] = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | uint32_t{p[2]};
+  }
+  cairo_surface_t* finish() {
+    cairo_surface_mark_dirty(surface);
+    return surface;
+  }
+};
 
 }  // namespace
 
@@ -240,6 +297,23 @@ cairo_surface_t* loadImage(const std::string& path, int maxW, int maxH) {
     reportUnreadable(path, bad);
     return nullptr;
   }
+  Build build;
+  build.maxW = maxW;
+  build.maxH = maxH;
+
+  // A JPEG goes row by row from the decoder into its surface; no whole-picture copy is made.
+  JpegRowSink sink;
+  sink.user = &build;
+  sink.begin = [](void* u, int w, int h) { return static_cast<Build*>(u)->begin(w, h); };
+  sink.row = [](void* u, int, const unsigned char* rgb) { static_cast<Build*>(u)->row(rgb); };
+  const JpegRows rows = decodeJpegRows(f, sink);
+  if (rows != JpegRows::Declined) {
+    std::fclose(f);
+    return rows == JpegRows::Done ? build.finish() : nullptr;
+  }
+
+  // Anything else is decoded whole, and its rows go the same way.
+  std::fseek(f, 0, SEEK_SET);
   int w = 0, h = 0, comp = 0;
   stbi_uc* pixels = stbi_load_from_file(f, &w, &h, &comp, 3);
   std::fclose(f);
@@ -252,38 +326,13 @@ cairo_surface_t* loadImage(const std::string& path, int maxW, int maxH) {
     reportUnreadable(path, stbi_failure_reason());
     return nullptr;
   }
-
-  int dstW = 0, dstH = 0;
-  targetSize(w, h, maxW, maxH, &dstW, &dstH);
-  std::vector<uint8_t> shrunk;
-  const uint8_t* rgb = pixels;
-  if (dstW != w || dstH != h) {
-    shrunk = shrink(pixels, w, h, dstW, dstH);
-    rgb = shrunk.data();
-    // The full-size pixels go before the surface is made: they are the bulk of a decode.
+  if (!build.begin(w, h)) {
     stbi_image_free(pixels);
-    pixels = nullptr;
-  }
-
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, dstW, dstH);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    stbi_image_free(pixels);
-    cairo_surface_destroy(surface);
     return nullptr;
   }
-  cairo_surface_flush(surface);
-  unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  for (int y = 0; y < dstH; ++y) {
-    uint32_t* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
-    const uint8_t* p = rgb + static_cast<size_t>(y) * dstW * 3;
-    for (int x = 0; x < dstW; ++x, p += 3) {
-      row[x] = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | uint32_t{p[2]};
-    }
-  }
-  cairo_surface_mark_dirty(surface);
+  for (int y = 0; y < h; ++y) build.row(pixels + static_cast<size_t>(y) * w * 3);
   stbi_image_free(pixels);
-  return surface;
+  return build.finish();
 }
 
 bool imageSize(const std::string& path, int* w, int* h) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <malloc.h>
 #include <map>
 #include <utility>
 #include <vector>
@@ -19,12 +20,16 @@ namespace ui {
 namespace {
 
 constexpr size_t kMaxEntriesBeforeEvict = 900;
+constexpr size_t kBytesPerTexel = 4;  // ARGB8888, whatever the renderer
 
 struct Entry {
   SDL_Texture* tex = nullptr;
   int32_t w = 0, h = 0;
   int64_t lastUsed = 0;
+  uint64_t asked = 0;  // the frame that last asked for it, painted or hit: spared by the byte rule
 };
+
+size_t entryBytes(int w, int h) { return size_t(w) * size_t(h) * kBytesPerTexel; }
 
 struct State {
   SDL_Renderer* renderer = nullptr;
@@ -32,10 +37,10 @@ struct State {
   int32_t drawCalls = 0;
   uint64_t frame = 0;
   std::map<std::string, Entry> textures;
+  size_t bytes = 0;  // texels held by the cache's textures
   SDL_BlendMode blendMode = SDL_BLENDMODE_BLEND;
   bool premultiplied = true;  // textures hold premultiplied colour (blendMode is the custom one)
-  std::vector<uint32_t> scratch;  // rows converted to straight alpha before upload
-  int32_t warmUpDone = 0;         // renderer states drawn once by gpuWarmUp so far
+  int32_t warmUpDone = 0;     // renderer states drawn once by gpuWarmUp so far
 };
 
 State& st() {
@@ -49,23 +54,49 @@ SDL_BlendMode premultipliedMode() {
                                     SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
 
-void destroyEntry(Entry& e) {
-  if (e.tex) SDL_DestroyTexture(e.tex);
-  e.tex = nullptr;
+// Destroys the entry's texture and takes it out of the cache.
+void removeEntry(State& s, std::map<std::string, Entry>::iterator it) {
+  if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+  s.bytes -= std::min(s.bytes, entryBytes(it->second.w, it->second.h));
+  s.textures.erase(it);
 }
 
-// Removes the least recently used third; ties go by key, so never-hit entries (stamp 0) first.
-void evict(State& s) {
+// Keys from least to most recently used; ties go by key, so never-hit entries (stamp 0) first.
+std::vector<std::pair<int64_t, std::string>> leastRecentlyUsedFirst(const State& s) {
   std::vector<std::pair<int64_t, std::string>> order;
   order.reserve(s.textures.size());
   for (const auto& kv : s.textures) order.emplace_back(kv.second.lastUsed, kv.first);
   std::sort(order.begin(), order.end());
+  return order;
+}
+
+// After an eviction: much was freed at once, in blocks of every size; glibc keeps freed heap
+// memory for later use unless told otherwise, and textures of a size no longer asked for
+// (a window resized many times) would stay resident as free heap.
+void giveBack() { malloc_trim(0); }
+
+// Removes the least recently used third of the entries.
+void evict(State& s) {
+  const auto order = leastRecentlyUsedFirst(s);
   const size_t n = order.size() / 3;
-  for (size_t i = 0; i < n; ++i) {
-    auto it = s.textures.find(order[i].second);
-    destroyEntry(it->second);
-    s.textures.erase(it);
+  for (size_t i = 0; i < n; ++i) removeEntry(s, s.textures.find(order[i].second));
+  giveBack();
+}
+
+// Makes room for `incoming` bytes past the budget: removes entries in the same order until what
+// is held and the incoming texture fill at most two thirds of it, so this is as rare as the
+// count rule's eviction. Textures asked for in the current frame stay whatever their stamp:
+// the frame draws them, and one frame's textures beyond the budget must not be painted anew
+// every frame.
+void evictBytes(State& s, size_t incoming) {
+  const size_t goal = kTextureCacheBytes / 3 * 2;
+  for (const auto& [stamp, key] : leastRecentlyUsedFirst(s)) {
+    if (s.bytes + incoming <= goal) break;
+    auto it = s.textures.find(key);
+    if (it->second.asked == s.frame) continue;
+    removeEntry(s, it);
   }
+  giveBack();
 }
 
 // x * 255 / a rounded, for every alpha a and premultiplied channel x <= a.
@@ -173,8 +204,8 @@ void gpuUpload(SDL_Texture* tex, const void* pixels, int stride, int w, int h,
   void* locked = nullptr;
   int pitch = 0;
   int access = 0;
-  // Streaming textures are converted straight into their own memory; static ones via a
-  // buffer.
+  // Streaming textures are converted straight into their own memory; static ones a row at a
+  // time, so no copy of the whole picture is made beside the two that exist already.
   if (SDL_QueryTexture(tex, nullptr, &access, nullptr, nullptr) == 0 &&
       access == SDL_TEXTUREACCESS_STREAMING && SDL_LockTexture(tex, nullptr, &locked, &pitch) == 0) {
     auto* dst = static_cast<unsigned char*>(locked);
@@ -184,13 +215,12 @@ void gpuUpload(SDL_Texture* tex, const void* pixels, int stride, int w, int h,
     SDL_UnlockTexture(tex);
     return;
   }
-  std::vector<uint32_t>& buf = st().scratch;
-  buf.resize(size_t(w) * size_t(h));
-  for (int y = 0; y < h; ++y)
-    unpremultiply(reinterpret_cast<const uint32_t*>(src + size_t(y) * stride),
-                  buf.data() + size_t(y) * w, size_t(w));
-  SDL_UpdateTexture(tex, nullptr, buf.data(), w * 4);
-  if (buf.size() > (1u << 20)) std::vector<uint32_t>().swap(buf);  // keep no huge buffer
+  std::vector<uint32_t> row(static_cast<size_t>(w));
+  for (int y = 0; y < h; ++y) {
+    unpremultiply(reinterpret_cast<const uint32_t*>(src + size_t(y) * stride), row.data(), size_t(w));
+    const SDL_Rect line{0, y, w, 1};
+    SDL_UpdateTexture(tex, &line, row.data(), w * 4);
+  }
 }
 
 // ---- Life cycle and frame ----------------------------------------------------------------------
@@ -216,8 +246,8 @@ void gpuInit(SDL_Renderer* r) {
 
 void gpuShutdown() {
   State& s = st();
-  for (auto& kv : s.textures) destroyEntry(kv.second);
-  s.textures.clear();
+  while (!s.textures.empty()) removeEntry(s, s.textures.begin());
+  s.bytes = 0;
   s.renderer = nullptr;
 }
 
@@ -356,12 +386,13 @@ SDL_Texture* gpuTexture(const std::string& key, int w, int h, PaintFn paint, voi
   if (it != s.textures.end()) {
     if (it->second.w == w && it->second.h == h) {
       it->second.lastUsed = static_cast<int64_t>(s.frame);
+      it->second.asked = s.frame;
       return it->second.tex;
     }
-    destroyEntry(it->second);
-    s.textures.erase(it);
+    removeEntry(s, it);
   }
   if (s.textures.size() > kMaxEntriesBeforeEvict) evict(s);
+  if (s.bytes + entryBytes(w, h) > kTextureCacheBytes) evictBytes(s, entryBytes(w, h));
 
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_surface_set_device_scale(surface, s.scale, s.scale);
@@ -376,12 +407,23 @@ SDL_Texture* gpuTexture(const std::string& key, int w, int h, PaintFn paint, voi
     cairo_surface_destroy(surface);
     return nullptr;
   }
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  if (data) gpuUpload(tex, data, cairo_image_surface_get_stride(surface), w, h, s.premultiplied);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  if (data) {
+    const int stride = cairo_image_surface_get_stride(surface);
+    // The surface goes right after: straight alpha is made in its own memory.
+    if (!s.premultiplied) {
+      for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+        unpremultiply(row, row, size_t(w));
+      }
+    }
+    SDL_UpdateTexture(tex, nullptr, data, stride);
+  }
   SDL_SetTextureBlendMode(tex, s.blendMode);
   cairo_surface_destroy(surface);
   // A fresh entry is stamped 0, not this frame: only a later hit counts as use.
-  s.textures[key] = Entry{tex, w, h, 0};
+  s.textures[key] = Entry{tex, w, h, 0, s.frame};
+  s.bytes += entryBytes(w, h);
   return tex;
 }
 
@@ -403,19 +445,21 @@ SDL_Texture* gpuRenderTarget(const std::string& key, int w, int h, void (*drawFn
       if (redraw) draw(it->second.tex);
       return it->second.tex;
     }
-    destroyEntry(it->second);
-    s.textures.erase(it);
+    removeEntry(s, it);
   }
   SDL_Texture* tex =
       SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!tex) return nullptr;
   SDL_SetTextureBlendMode(tex, s.blendMode);
   draw(tex);
-  s.textures[key] = Entry{tex, w, h, static_cast<int64_t>(s.frame)};
+  s.textures[key] = Entry{tex, w, h, static_cast<int64_t>(s.frame), s.frame};
+  s.bytes += entryBytes(w, h);
   return tex;
 }
 
 size_t gpuCacheSize() { return st().textures.size(); }
+
+size_t gpuCacheBytes() { return st().bytes; }
 
 // ---- Profiler ----------------------------------------------------------------------------------
 

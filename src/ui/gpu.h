@@ -64,9 +64,19 @@ void gpuBlitRotated(SDL_Texture* tex, double cx, double cy, double w, double h,
 
 // ---- Texture cache --------------------------------------------------------------------------
 
+// Bytes of texels (4 per texel) the cache may hold before a miss evicts to make room. 48 MiB
+// hold a 10 x 11 board at 1920 x 1080 with everything it shows (110 piece textures of 165 x
+// 132, 9.6 MB; the frame, 5.1 MB; 110 tray thumbnails, 3.2 MB; the finished picture, 5 MB)
+// and all 40 level-list thumbnails of 460 x 306 (22.5 MB) at once; after an eviction (down
+// to two thirds, 32 MiB) the board and a screenful of the list still fit.
+constexpr size_t kTextureCacheBytes = size_t{48} << 20;
+
 // The texture cached under key at exactly w x h device pixels; painted through paint(cr, user)
 // on a miss. A request of a held key at another size replaces that entry. Past 900 entries a
-// miss first evicts the least recently used third.
+// miss first evicts the least recently used third. A miss whose texture would take the cache
+// past kTextureCacheBytes first evicts least recently used entries, in the same order, until
+// the cache and the new texture fill at most two thirds of it; textures asked for in the
+// current frame are never evicted by this rule.
 SDL_Texture* gpuTexture(const std::string& key, int w, int h, PaintFn paint, void* user);
 // A render-target texture in the same cache, drawn with the renderer by drawFn(user) on a miss
 // or when redraw is set.
@@ -74,7 +84,8 @@ SDL_Texture* gpuRenderTarget(const std::string& key, int w, int h, void (*drawFn
                              void* user, bool redraw);
 bool gpuHasTexture(const std::string& key, int w, int h);  // a request would hit: no painting
 uint64_t gpuFrame();    // frames begun so far
-size_t gpuCacheSize();  // entries held, for diagnostics and tests
+size_t gpuCacheSize();   // entries held, for diagnostics and tests
+size_t gpuCacheBytes();  // bytes of texels they hold, 4 per texel
 
 // ---- Pixels and conversions (pure) ----------------------------------------------------------
 

@@ -3,8 +3,10 @@
 them up together with the Google Benchmark results. Not a test: nothing here asserts; the
 figures are printed beside their targets.
 
-For each renderer (OpenGL, and the software renderer through SDL_RENDER_DRIVER=software) and
-window size (1280x800, 1920x1080) the real program runs under its own Xvfb (tests/e2e/harness.py):
+First the game beside its render floor at 1280x800 (bench_side.py: CPU at rest and per motion
+event, peak memory, start and board, each a median of several rounds and a ratio to the floor).
+Then, for each renderer (OpenGL and the software renderer, each named by SDL_RENDER_DRIVER)
+at 1920x1080, the real program runs under its own Xvfb (tests/e2e/harness.py):
 
 - start to first frame: from starting the process to the first pixel of its window on the
   screen (the median of three starts on the splash screen);
@@ -20,7 +22,8 @@ window size (1280x800, 1920x1080) the real program runs under its own Xvfb (test
 The screen is read with XGetImage and the pointer driven with XTest, both through ctypes, so
 that a poll costs a millisecond or two instead of a tool's start-up.
 
-    bench_run.py --exe build/src/mervatil [--results DIR] [GBENCH.json ...]
+    bench_run.py --exe build/src/mervatil [--floor build/bench/render_floor] [--rounds N]
+                 [--results DIR] [--only CONFIG|side] [GBENCH.json ...]
 """
 
 import argparse
@@ -39,8 +42,15 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
-CONFIGS = [("opengl", 1280, 800), ("opengl", 1920, 1080),
-           ("software", 1280, 800), ("software", 1920, 1080)]
+# 1280x800 is measured beside the render floor (bench_side.py); here the larger window.
+CONFIGS = [("opengl", 1920, 1080), ("software", 1920, 1080)]
+# Each renderer named, as a player would with SDL_RENDER_DRIVER (the game's own choice is
+# SDL's software renderer where OpenGL is a software rasteriser), with SDL's batching on as
+# when SDL picks the renderer itself, so both are measured as a player gets them by default.
+RENDERER_ENV = {
+    "opengl": {"SDL_RENDER_DRIVER": "opengl", "SDL_RENDER_BATCHING": "1"},
+    "software": {"SDL_RENDER_DRIVER": "software", "SDL_RENDER_BATCHING": "1"},
+}
 FIRST_FRAME_STARTS = 3
 # Share of the sampled pixels that must change for the board to count as shown. The list is
 # still once settled, so any change is the board; at 1920x1080 the rows cross locked cards,
@@ -278,7 +288,7 @@ def tray_cell_centre(k, header=96):
 
 
 def run_config(renderer, w, h, results):
-    env = {"SDL_RENDER_DRIVER": "software"} if renderer == "software" else {}
+    env = dict(RENDERER_ENV[renderer])
     args = ["--size", "%dx%d" % (w, h)]
     out = {"renderer": renderer, "size": "%dx%d" % (w, h)}
     tag = "%s-%dx%d" % (renderer, w, h)
@@ -507,7 +517,10 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--exe", required=True, help="the built program")
     ap.add_argument("--results", help="folder for the raw figures and screenshots")
-    ap.add_argument("--only", help="one configuration, e.g. opengl-1280x800")
+    ap.add_argument("--only", help="one configuration, e.g. opengl-1920x1080, or 'side' for the "
+                    "game beside the floor alone")
+    ap.add_argument("--floor", help="the render floor program (bench/render_floor)")
+    ap.add_argument("--rounds", type=int, default=5, help="rounds of the side-by-side figures")
     ap.add_argument("gbench", nargs="*", help="Google Benchmark JSON outputs to list")
     a = ap.parse_args()
     os.environ["MERVATIL_EXE"] = os.path.abspath(a.exe)
@@ -515,6 +528,14 @@ def main():
     if a.results:
         os.makedirs(a.results, exist_ok=True)
 
+    load_before = os.getloadavg()
+    side = None
+    if a.floor and (not a.only or a.only == "side"):
+        import bench_side
+        side = bench_side.run(os.path.abspath(a.floor), a.rounds, log=sys.stderr)
+        if a.results:
+            with open(os.path.join(a.results, "side.json"), "w") as f:
+                json.dump(side, f, indent=1)
     runs = []
     for renderer, w, h in CONFIGS:
         tag = "%s-%dx%d" % (renderer, w, h)
@@ -535,8 +556,15 @@ def main():
         os.path.dirname(os.path.abspath(__file__))))
     print("Quorvel's Puzzle benchmarks, %s, %s" % (
         datetime.datetime.now().strftime("%Y-%m-%d %H:%M"), git_head(root)))
-    print("  %d cores, load average %.1f %.1f %.1f (other work on the machine slows every figure)"
-          % ((os.cpu_count(),) + os.getloadavg()))
+    print("  %d cores, load average %.1f %.1f %.1f at the start, %.1f %.1f %.1f at the end "
+          "(other work on the machine slows every figure)"
+          % ((os.cpu_count(),) + load_before + os.getloadavg()))
+    if side:
+        import bench_side
+        for tag, line in sorted(side["video"].items()):
+            print("  %s: %s" % (tag, line))
+        print()
+        print_table(bench_side.rows(side), bench_side.header())
     for run in runs:
         if "video" in run:
             print("  %s %s: %s" % (run["renderer"], run["size"], run["video"]))

@@ -239,13 +239,14 @@ class Game:
         full.update(extra or {})
         return full
 
-    def launch(self, args=None, env=None):
-        """Starts the program (args default to --size 1280x800) without waiting for it."""
+    def launch(self, args=None, env=None, program=None):
+        """Starts the program (args default to --size 1280x800) without waiting for it;
+        program names another executable to run in its place (the benchmarks' render floor)."""
         if self.proc and self.proc.poll() is None:
             raise RuntimeError("the program is still running")
         self.stdout_lines, self.stderr_lines = [], []
         self.window = None
-        cmd = [exe()] + (DEFAULT_ARGS if args is None else list(args))
+        cmd = [program or exe()] + (DEFAULT_ARGS if args is None else list(args))
         self.proc = subprocess.Popen(cmd, env=self.env(env), stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE, cwd=self.folders.root)
         self._threads = [threading.Thread(target=self._pump, args=(self.proc.stdout, self.stdout_lines),
@@ -363,10 +364,10 @@ class Game:
             raise RuntimeError("%s failed: %s" % (cmd[0], p.stderr.decode(errors="replace")))
         return p.stdout.decode(errors="replace")
 
-    def find_window(self, timeout=10):
+    def find_window(self, timeout=10, title=PRODUCT_TITLE):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            out = self.x("xdotool", "search", "--name", "^" + PRODUCT_TITLE + "$", check=False)
+            out = self.x("xdotool", "search", "--name", "^" + title + "$", check=False)
             ids = [l for l in out.split() if l.isdigit()]
             if ids:
                 return ids[0]

@@ -23,6 +23,21 @@ def keep(path, name):
         shutil.copy(path, os.path.join(folder, name))
 
 
+def children(pid):
+    """Process ids whose parent is pid."""
+    out = []
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % name) as f:
+                if int(f.read().rsplit(")", 1)[1].split()[1]) == pid:
+                    out.append(int(name))
+        except (OSError, ValueError, IndexError):
+            pass
+    return out
+
+
 class Window(unittest.TestCase):
     def test_window_title_size_and_renderer_line(self):
         game = harness.Game(self)
@@ -37,6 +52,22 @@ class Window(unittest.TestCase):
         self.assertGreater(len(set(data[i:i + 3] for i in range(0, len(data), 3 * 97))), 2)
         game.terminate()
         self.assertEqual(game.wait(), 0)
+
+    # Where OpenGL is drawn by a software rasteriser (a machine without a GPU), the game takes
+    # SDL's software renderer, which draws the same pixels for a fraction of the CPU time and
+    # memory; a player's SDL_RENDER_DRIVER still wins. Mesa's OpenGL is made a software
+    # rasteriser on any machine by LIBGL_ALWAYS_SOFTWARE (and picked by the GL vendor name).
+    def test_software_rasteriser_gives_the_software_renderer_unless_the_player_chose(self):
+        game = harness.Game(self)
+        mesa_software = {"LIBGL_ALWAYS_SOFTWARE": "1", "__GLX_VENDOR_LIBRARY_NAME": "mesa",
+                         "MERVATIL_SCREEN": STILL_SCREEN}
+        for extra, want in (({}, "software (Software!)"), ({"SDL_RENDER_DRIVER": "opengl"}, "opengl (beschleunigt)")):
+            line = game.start(env=dict(mesa_software, **extra))
+            self.assertIn("Renderer " + want, line, extra)
+            # The child that asked OpenGL is gone once the renderer exists.
+            self.assertEqual(children(game.proc.pid), [], extra)
+            game.terminate()
+            self.assertEqual(game.wait(), 0)
 
     def test_minimum_size_window_is_drawn_whole(self):
         game = harness.Game(self)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <stb_image.h>
 
 #include <cmath>
 #include <ostream>
@@ -194,6 +195,53 @@ TEST(ImageDecode, JpegOfOddSizeKeepsItsSize) {
   EXPECT_TRUE(platform::imageSize(path, &w, &h));
   EXPECT_EQ(w, 21);
   EXPECT_EQ(h, 11);
+}
+
+// A JPEG goes from the decoder into its surface row by row, through the box filter on the way.
+// The reference is independent of that path: the decoder's own whole-picture output (stbi_load)
+// with the shrink rule worked out per pixel. A level photo (colour, 4:2:0: the upsampling and
+// colour conversion) and a grey picture, whole and shrunk by factors that give uneven blocks.
+TEST(ImageDecode, JpegRowsAreThoseOfTheWholeDecodeShrunkByTheRule) {
+  const std::string dir = scratchDir();
+  const std::string grey = dir + "/grey.jpg";
+  ASSERT_TRUE(writeFile(grey, testpic::greyJpeg(37, 29, [](int bx, int by) { return 20 + 45 * bx + 30 * by; })));
+  const struct {
+    std::string path;
+    int maxW, maxH;
+  } cases[] = {
+      {MERVATIL_SOURCE_DIR "/assets/levels/level11.jpg", 0, 0},
+      {MERVATIL_SOURCE_DIR "/assets/levels/level11.jpg", 962, 642},
+      {MERVATIL_SOURCE_DIR "/assets/levels/level11.jpg", 301, 200},
+      {MERVATIL_SOURCE_DIR "/assets/levels/level11.jpg", 7, 5},
+      {grey, 0, 0},
+      {grey, 10, 10},
+  };
+  for (const auto& c : cases) {
+    int w = 0, h = 0, comp = 0;
+    stbi_uc* px = stbi_load(c.path.c_str(), &w, &h, &comp, 3);
+    ASSERT_NE(px, nullptr) << c.path;
+    Surface img(platform::loadImage(c.path, c.maxW, c.maxH));
+    ASSERT_NE(img.s, nullptr) << c.path;
+    const int dw = img.w(), dh = img.h();
+    long differ = 0;
+    for (int y = 0; y < dh; ++y) {
+      long r0 = long(y) * h / dh, r1 = long(y + 1) * h / dh;
+      if (r1 <= r0) r1 = r0 + 1;
+      for (int x = 0; x < dw; ++x) {
+        long c0 = long(x) * w / dw, c1 = long(x + 1) * w / dw;
+        if (c1 <= c0) c1 = c0 + 1;
+        uint64_t sum[3] = {0, 0, 0};
+        for (long r = r0; r < r1; ++r)
+          for (long q = c0; q < c1; ++q)
+            for (int k = 0; k < 3; ++k) sum[k] += px[(r * w + q) * 3 + k];
+        const uint64_t n = uint64_t(c1 - c0) * uint64_t(r1 - r0);
+        const uint32_t want = uint32_t(sum[0] / n) << 16 | uint32_t(sum[1] / n) << 8 | uint32_t(sum[2] / n);
+        differ += (pixelAt(img.s, x, y) & 0xFFFFFF) != want;
+      }
+    }
+    stbi_image_free(px);
+    EXPECT_EQ(differ, 0) << c.path << " at " << c.maxW << "x" << c.maxH << " (" << dw << "x" << dh << ")";
+  }
 }
 
 // Bad input: no picture, no crash, and exactly one line naming the path and the reason.

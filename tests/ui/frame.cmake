@@ -4,3 +4,4 @@
 mervatil_gtest(app_test LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/app_test.cpp LIBS ui_test_rig)
 mervatil_gtest(gpu_test LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/gpu_test.cpp LIBS ui_test_rig)
 mervatil_gtest(shell_test LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/shell_test.cpp LIBS ui_test_rig)
+mervatil_gtest(renderer_test LABEL unit SOURCES ${CMAKE_CURRENT_LIST_DIR}/renderer_test.cpp LIBS ui)

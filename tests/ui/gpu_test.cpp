@@ -362,6 +362,67 @@ TEST_F(GpuEvictionTest, RecentlyUsedSurviveAmongHitEntries) {
   EXPECT_TRUE(held(300));
 }
 
+// Twelve textures of 1024 x 1024 (4 MiB each): exactly the byte budget, painted in frame 1;
+// b00..b02 then hit in frame 2. Far below the count rule, so only the byte rule can act.
+class GpuByteBudgetTest : public GpuTest {
+ protected:
+  static constexpr int kSide = 1024;
+  static constexpr size_t kTextureBytes = size_t(kSide) * kSide * 4;
+  static constexpr int kFit = int(ui::kTextureCacheBytes / kTextureBytes);
+  static std::string name(int i) { return "b" + key(i); }
+  void SetUp() override {
+    GpuTest::SetUp();
+    ASSERT_EQ(ui::kTextureCacheBytes % kTextureBytes, 0u);
+    for (int i = 0; i < kFit; ++i) ASSERT_NE(ui::gpuTexture(name(i), kSide, kSide, paintFill, &f), nullptr);
+    ui::gpuBeginFrame();
+    for (int i = 0; i < 3; ++i) ui::gpuTexture(name(i), kSide, kSide, paintFill, &f);
+    ASSERT_EQ(f.calls, kFit);  // filling the budget to the byte evicts nothing
+    ASSERT_EQ(ui::gpuCacheBytes(), ui::kTextureCacheBytes);
+    ui::gpuBeginFrame();
+  }
+  bool held(int i) { return ui::gpuHasTexture(name(i), kSide, kSide); }
+  Fill f{1, 1, 1, 1};
+};
+
+TEST_F(GpuByteBudgetTest, AMissPastTheBudgetEvictsTheLeastRecentlyUsedDownToTwoThirds) {
+  ASSERT_NE(ui::gpuTexture("new", kSide, kSide, paintFill, &f), nullptr);
+  // Two thirds of the budget, the new texture included: 8 of the 12 places.
+  EXPECT_EQ(ui::gpuCacheBytes(), ui::kTextureCacheBytes / 3 * 2);
+  EXPECT_EQ(ui::gpuCacheSize(), size_t(kFit) * 2 / 3);
+  // Never-hit entries go first, in key order: b003..b007.
+  for (int i : {3, 4, 5, 6, 7}) EXPECT_FALSE(held(i)) << i;
+  for (int i : {0, 1, 2, 8, 9, 10, 11}) EXPECT_TRUE(held(i)) << i;
+  EXPECT_TRUE(ui::gpuHasTexture("new", kSide, kSide));
+}
+
+TEST_F(GpuByteBudgetTest, TexturesAskedForInThisFrameStayPastTheBudget) {
+  for (int i = 0; i < kFit; ++i) ui::gpuTexture(name(i), kSide, kSide, paintFill, &f);
+  ASSERT_NE(ui::gpuTexture("new", kSide, kSide, paintFill, &f), nullptr);
+  EXPECT_EQ(ui::gpuCacheSize(), size_t(kFit) + 1);
+  EXPECT_EQ(ui::gpuCacheBytes(), ui::kTextureCacheBytes + kTextureBytes);
+  // Next frame, the first miss makes room among them again.
+  ui::gpuBeginFrame();
+  ui::gpuTexture("newer", kSide, kSide, paintFill, &f);
+  EXPECT_EQ(ui::gpuCacheBytes(), ui::kTextureCacheBytes / 3 * 2);
+}
+
+TEST_F(GpuByteBudgetTest, TexturesPaintedInThisFrameStayToo) {
+  // As a board's first frame paints every piece: stamped 0, but asked for now.
+  ui::gpuShutdown();
+  ui::gpuInit(renderer);
+  ui::gpuBeginFrame();
+  for (int i = 0; i <= kFit; ++i) ASSERT_NE(ui::gpuTexture(name(i), kSide, kSide, paintFill, &f), nullptr);
+  EXPECT_EQ(ui::gpuCacheSize(), size_t(kFit) + 1);
+}
+
+TEST_F(GpuByteBudgetTest, BytesFollowReplacementsAndShutdown) {
+  ui::gpuTexture(name(0), kSide / 2, kSide / 2, paintFill, &f);  // the same key, a quarter of it
+  EXPECT_EQ(ui::gpuCacheBytes(), ui::kTextureCacheBytes - kTextureBytes + kTextureBytes / 4);
+  ui::gpuShutdown();
+  EXPECT_EQ(ui::gpuCacheBytes(), 0u);
+  ui::gpuInit(renderer);
+}
+
 TEST(Profiler, SilentWithoutStatsSwitch) {
   if (std::getenv("MERVATIL_STATS")) GTEST_SKIP() << "MERVATIL_STATS is set";
   ui::profBegin("a");

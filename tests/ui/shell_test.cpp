@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -538,5 +539,144 @@ TEST_F(OverlayTest, RemadeOnlyWhenTheOutputSizeChanges) {
   EXPECT_EQ(w, 20);
   EXPECT_EQ(h, 30);
 }
+
+// ---- Overlay by tiles ---------------------------------------------------------------------------
+
+// Two windows side by side, one composited by tiles and one the whole way, fed the same frames.
+class OverlayTiles : public ::testing::TestWithParam<bool> {
+ protected:
+  static constexpr int kW = 200, kH = 150;  // neither a multiple of the tile size
+  struct Window {
+    SDL_Surface* target = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    ui::Overlay overlay;
+  };
+  void SetUp() override {
+    for (Window* w : {&tiled, &whole}) {
+      w->target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+      ASSERT_NE(w->target, nullptr);
+      w->renderer = SDL_CreateSoftwareRenderer(w->target);
+      ASSERT_NE(w->renderer, nullptr);
+    }
+    whole.overlay.whole = true;
+  }
+  void TearDown() override {
+    for (Window* w : {&tiled, &whole}) {
+      ui::overlayDestroy(w->overlay);
+      SDL_DestroyRenderer(w->renderer);
+      SDL_FreeSurface(w->target);
+    }
+  }
+  // One frame: a background and a bitmap on the renderer, then the overlay drawn by draw().
+  template <class Draw>
+  void frame(Window& w, double scale, Draw draw) {
+    ASSERT_TRUE(ui::overlayPrepare(w.overlay, w.renderer, kW, kH));
+    // The software renderer blends normally. The other upload (premultiplied words as they
+    // are, into a window-sized texture) is what a renderer that blends premultiplied gets; it
+    // is stood in for here by its flag and its texture, and the comparison covers it as well.
+    if (GetParam() && !w.overlay.premultiplied) {
+      SDL_DestroyTexture(w.overlay.texture);
+      w.overlay.texture =
+          SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kW, kH);
+      ASSERT_NE(w.overlay.texture, nullptr);
+      SDL_SetTextureBlendMode(w.overlay.texture, SDL_BLENDMODE_BLEND);
+      w.overlay.premultiplied = true;
+    }
+    SDL_SetRenderDrawColor(w.renderer, 0x0E, 0x13, 0x20, 255);
+    SDL_RenderClear(w.renderer);
+    SDL_SetRenderDrawColor(w.renderer, 0x40, 0x80, 0x30, 255);
+    SDL_Rect bitmap{20, 40, 120, 70};
+    SDL_RenderFillRect(w.renderer, &bitmap);
+    cairo_t* cr = ui::overlayBegin(w.overlay, scale);
+    draw(cr);
+    ui::overlayFinish(w.overlay, cr);
+    ui::overlayComposite(w.overlay, w.renderer);
+    SDL_RenderFlush(w.renderer);
+  }
+  Window tiled, whole;
+};
+
+// The fault this guards: work skipped on a tile that needed it (a tile that lost its content
+// not cleared, a partial tile at the edge not copied, a span uploaded from the wrong place)
+// shows as pixels that differ from the whole upload and copy.
+TEST_P(OverlayTiles, WindowIsByteForByteWhatTheWholeOverlayGives) {
+  struct Case {
+    const char* name;
+    double scale;
+    void (*draw)(cairo_t*);
+    int usedTiles;  // tiles holding pixels afterwards, of 4 x 5; -1: not counted
+  };
+  const Case cases[] = {
+      {"soft disc and a thin diagonal", 1.0,
+       [](cairo_t* cr) {
+         cairo_set_source_rgba(cr, 1, 0.8, 0.2, 0.6);
+         cairo_arc(cr, 30, 30, 20, 0, 6.2832);
+         cairo_fill(cr);
+         cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
+         cairo_set_line_width(cr, 1.3);
+         cairo_move_to(cr, 5, 140);
+         cairo_line_to(cr, 195, 100);
+         cairo_stroke(cr);
+       },
+       -1},
+      {"moved into the partial tiles at the far edges", 1.0,
+       [](cairo_t* cr) {
+         cairo_set_source_rgba(cr, 0.2, 0.4, 1, 0.8);
+         cairo_arc(cr, 185, 138, 14, 0, 6.2832);
+         cairo_fill(cr);
+       },
+       -1},
+      {"nothing at all", 1.0, [](cairo_t*) {}, 0},
+      {"a veil over most of the window", 1.0,
+       [](cairo_t* cr) {
+         cairo_set_source_rgba(cr, 0, 0, 0, 0.7);
+         cairo_rectangle(cr, 0, 0, 200, 120);
+         cairo_fill(cr);
+       },
+       16},
+      {"a square on the corner of four tiles", 1.0,
+       [](cairo_t* cr) {
+         cairo_set_source_rgb(cr, 1, 0, 0);
+         cairo_rectangle(cr, 63, 31, 3, 3);
+         cairo_fill(cr);
+       },
+       4},
+      {"text at a fractional scale", 1.5,
+       [](cairo_t* cr) {
+         cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+         cairo_set_font_size(cr, 13);
+         cairo_set_source_rgba(cr, 0.95, 0.95, 0.95, 0.9);
+         cairo_move_to(cr, 8, 20);
+         cairo_show_text(cr, "Level 7  12/110");
+       },
+       -1},
+      {"the first frame again", 1.0,
+       [](cairo_t* cr) {
+         cairo_set_source_rgba(cr, 1, 0.8, 0.2, 0.6);
+         cairo_arc(cr, 30, 30, 20, 0, 6.2832);
+         cairo_fill(cr);
+       },
+       -1},
+  };
+  for (const Case& c : cases) {
+    frame(tiled, c.scale, c.draw);
+    frame(whole, c.scale, c.draw);
+    ASSERT_EQ(tiled.target->pitch, whole.target->pitch);
+    const auto* a = static_cast<const uint8_t*>(tiled.target->pixels);
+    const auto* b = static_cast<const uint8_t*>(whole.target->pixels);
+    const size_t n = size_t(tiled.target->pitch) * kH;
+    const size_t first = std::mismatch(a, a + n, b).first - a;
+    EXPECT_EQ(first, n) << c.name << ": first difference at pixel (" << first % tiled.target->pitch / 4
+                        << ", " << first / tiled.target->pitch << ")";
+    if (c.usedTiles >= 0) {
+      EXPECT_EQ(std::count(tiled.overlay.used.begin(), tiled.overlay.used.end(), 1), c.usedTiles) << c.name;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Uploads, OverlayTiles, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return std::string(i.param ? "Premultiplied" : "Straight");
+                         });
 
 }  // namespace
