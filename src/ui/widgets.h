@@ -104,6 +104,7 @@ double screenHeader(Ctx& ctx, const std::string& title, bool* backClicked);
 // Rights notice and "v1.1.0 Build 1000", two centred lines just above y (callers pass ctx.h).
 void footer(Ctx& ctx, double y);
 // The bobbing, swaying product title centred on (cx, cy); returns its total advance width.
+// It moves all the time, so it asks for every frame (Ctx::requestFrame).
 double wavyTitle(Ctx& ctx, double cx, double cy, const std::string& text, double size);
 
 // ---- Time formats ---------------------------------------------------------------------------

@@ -31,6 +31,7 @@ void fling(Ctx& ctx, double* scroll, double maxScroll) {
   if (std::fabs(next) < kFlingStopPxPerS) next = 0;
   ctx.scrollVelocity = next;
   if (*scroll <= 0 || *scroll >= maxScroll) ctx.scrollVelocity = 0;  // an end was reached
+  if (ctx.scrollVelocity != 0) ctx.requestFrame();  // still coasting
 }
 
 }  // namespace

@@ -99,11 +99,13 @@ ui::playing::PlayingScreen& Rig::open(const std::string& level, int rows, int co
 
 void Rig::close() { screen_.reset(); }
 
-void Rig::frame(double dt) {
-  time_ += dt;
+void Rig::frame(double dt) { frameAt(time_ + dt); }
+
+void Rig::frameAt(double t) {
+  ctx_.dt = std::min(std::max(t - time_, 0.0), 0.1);
+  time_ = t;
   g_now = time_;
   ctx_.time = time_;
-  ctx_.dt = std::min(dt, 0.1);
   ctx_.beginFrame();
   ctx_.in.dx = ctx_.in.mouseX - prevX_;
   ctx_.in.dy = ctx_.in.mouseY - prevY_;

@@ -51,6 +51,7 @@ class Rig {
   // flags (press, click, wheel, keys...) are cleared afterwards, the pointer and buttons kept.
   void frame(double dt = 1.0 / 60);
   void frames(int n, double dt = 1.0 / 60);
+  void frameAt(double t);  // the same, at clock time t exactly (the moment a screen asked for)
   void resize(int w, int h);
 
   // Input of the next frame.

@@ -104,6 +104,7 @@ void PlayingScreen::handleInput(Ctx& ctx, store::Settings& s) {
     }
     if (in.pressed) velX = velY = 0;
     clampPan(ctx);
+    if (std::fabs(velX) > 1 || std::fabs(velY) > 1) ctx.requestFrame();  // still coasting
   } else {
     panning = false;
     velX = velY = 0;

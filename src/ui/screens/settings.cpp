@@ -79,6 +79,7 @@ std::string percentLabel(double value) {
 }
 
 void SettingsScreen::update(Ctx& ctx) {
+  ctx.allowRest();  // nothing here moves but with input and a fling (applyScroll asks)
   store::Settings& settings = store::settings();
   const bool overlay = overlayOpen();
 

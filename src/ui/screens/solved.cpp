@@ -117,6 +117,7 @@ class SolvedScreen : public Screen {
       : imageId(id), rows(r), cols(c), elapsedMs(ms) {}
 
   void update(Ctx& ctx) override {
+    ctx.allowRest();  // it changes with input and while the picture coasts (handleView asks)
     const core::Level* level = core::levelById(imageId);
     const std::string title = (level ? "Level " + std::to_string(level->number) : imageId) +
                               "  \u00B7  " + gridLabel(rows, cols);
@@ -190,6 +191,7 @@ class SolvedScreen : public Screen {
       panX = panY = 0;
     }
     if (zoom <= kZoomedIn) panX = panY = velX = velY = 0;
+    if (std::fabs(velX) > 1 || std::fabs(velY) > 1) ctx.requestFrame();  // still coasting
   }
 
   std::string imageId;
