@@ -214,6 +214,7 @@ int main(int argc, char** argv) {
   const bool presentWaits = ui::presentWaits(renderer);
 
   bool running = true;
+  bool backToBack = false;  // this frame follows the last present without pacing or rest
   int64_t turns = 0;  // times round the loop
   while (running) {
     // Opening the audio device and decoding the effects takes 10 to 20 ms that the first frame
@@ -268,6 +269,7 @@ int main(int argc, char** argv) {
       prevMouseX = ctx.in.mouseX;
       prevMouseY = ctx.in.mouseY;
       ui::sleepSeconds(ui::paceWait(nowSeconds() - frameStart, period, false));
+      backToBack = false;
       continue;
     }
     int winW = 0, winH = 0;
@@ -303,6 +305,8 @@ int main(int argc, char** argv) {
     SDL_RenderPresent(renderer);
     const double presentEnd = nowSeconds();
 
+    // The line comes with drawn frames: a game at rest prints none, and the first line after a
+    // rest counts the frames since the one before.
     if (statsOn) {
       ++frames;
       cpuSum += cpuEnd - now;
@@ -335,13 +339,19 @@ int main(int argc, char** argv) {
     facts.end = nowSeconds();
     facts.period = period;
     facts.presentWaits = presentWaits;
+    facts.backToBack = backToBack;
     facts.screenWake = ctx.nextFrameAt();
     if (geometryDirty) facts.geometrySaveAt = ui::justAfter(lastGeometrySave, kGeometrySaveIntervalS);
     facts.hadInput = eventCount > 0;
     facts.buttonHeld = ctx.in.mouseDown || ctx.in.middleDown;
     const ui::NextFrame next = ui::planNextFrame(facts);
-    ui::sleepSeconds(next.paceUntil - nowSeconds());
+    backToBack = true;
+    if (next.paceUntil > nowSeconds()) {
+      ui::sleepSeconds(next.paceUntil - nowSeconds());
+      backToBack = false;
+    }
     for (int ms; !ui::terminationRequested() && (ms = ui::restSliceMs(nowSeconds(), next.restUntil)) > 0;) {
+      backToBack = false;
       // The event stays in the queue (no event structure given): the next frame drains it.
       if (SDL_WaitEventTimeout(nullptr, ms)) break;
     }

@@ -10,7 +10,8 @@ namespace ui {
 
 NextFrame planNextFrame(const FrameFacts& f) {
   NextFrame next;
-  next.paceUntil = f.end + paceWait(f.end - f.start, f.period, f.presentWaits);
+  next.paceUntil = f.end;
+  if (!f.presentWaits || f.backToBack) next.paceUntil += paceWait(f.end - f.start, f.period, f.presentWaits);
   if (f.hadInput || f.buttonHeld) {
     next.restUntil = next.paceUntil;
     return next;

@@ -12,7 +12,10 @@
 //   such as the next second of a clock; a screen that does not allow resting asks for every
 //   frame, and is drawn as before;
 // - a window-geometry save that waits for its throttle.
-// Every frame is also paced to the display (pacing.h), resting or not.
+// Every frame is also paced to the display (pacing.h), resting or not. Where the present waits
+// for the display, only a frame that followed the one before back to back tells whether it
+// really did: a frame after a rest begins at any point of the display's period, and holding the
+// next one back to that point would only add latency to a loop that vsync already paces.
 //
 // Pure: takes times (seconds on the loop's clock) and returns times; reads no clock, waits for
 // nothing and fails in no way.
@@ -30,6 +33,8 @@ struct FrameFacts {
   double end = 0;                // after its present
   double period = 1.0 / 60;      // one display frame
   bool presentWaits = false;     // the present waits for the display (pacing.h)
+  bool backToBack = false;       // the frame began right after the previous one's present,
+                                 // with no pacing or rest between them
   double screenWake = 0;         // Ctx::nextFrameAt() after the update (kNever: no request)
   double geometrySaveAt = kNever;  // a pending window-geometry save is due then
   bool hadInput = false;         // events arrived in this frame

@@ -464,30 +464,34 @@ TEST(RestPlan, TheNextFrameComesWithInputOrAtTheEarliestMomentAskedFor) {
   const double p = 1.0 / 60, t = 10.0;  // the frame began at t and presented 4 ms later
   const struct {
     const char* what;
-    bool presentWaits;
+    bool presentWaits, backToBack;
     double end, wake, geometry;
     bool input, held;
     double paceUntil, restUntil;
   } cases[] = {
-      {"a screen that does not rest asks for the next frame at once", false, t + 0.004, t, kNever,
+      {"a screen that does not rest asks for the next frame at once", false, true, t + 0.004, t, kNever,
        false, false, t + p, t + p},
-      {"a still screen and nothing pending: until an event", false, t + 0.004, kNever, kNever,
+      {"a still screen and nothing pending: until an event", false, true, t + 0.004, kNever, kNever,
        false, false, t + p, kNever},
-      {"the screen's next moment", false, t + 0.004, t + 0.7, kNever, false, false, t + p, t + 0.7},
-      {"a moment sooner than the display: paced", false, t + 0.004, t + 0.005, kNever, false,
+      {"the screen's next moment", false, true, t + 0.004, t + 0.7, kNever, false, false, t + p, t + 0.7},
+      {"a moment sooner than the display: paced", false, true, t + 0.004, t + 0.005, kNever, false,
        false, t + p, t + p},
-      {"a frame with input is followed by one more", false, t + 0.004, kNever, kNever, true,
+      {"a frame with input is followed by one more", false, true, t + 0.004, kNever, kNever, true,
        false, t + p, t + p},
-      {"a held button brings every frame", false, t + 0.004, kNever, kNever, false, true, t + p,
+      {"a held button brings every frame", false, true, t + 0.004, kNever, kNever, false, true, t + p,
        t + p},
-      {"a pending geometry save", false, t + 0.004, kNever, t + 1.5, false, false, t + p, t + 1.5},
-      {"the sooner of the screen's moment and the save", false, t + 0.004, t + 0.7, t + 1.5, false,
+      {"a pending geometry save", false, true, t + 0.004, kNever, t + 1.5, false, false, t + p, t + 1.5},
+      {"the sooner of the screen's moment and the save", false, true, t + 0.004, t + 0.7, t + 1.5, false,
        false, t + p, t + 0.7},
-      {"a present that waited for the display is not paced again", true, t + p, t, kNever, false,
+      {"a present that waited for the display is not paced again", true, true, t + p, t, kNever, false,
        false, t + p, t + p},
-      {"a vsync present that came back early is", true, t + 0.004, kNever, kNever, true, false,
-       t + p, t + p},
-      {"a wake that is not a number counts as at once", false, t + 0.004,
+      {"a vsync frame back to back that came back early is (its present did not wait)", true, true,
+       t + 0.004, kNever, kNever, true, false, t + p, t + p},
+      {"a vsync frame after a rest is not held to the rest's phase", true, false, t + 0.004, kNever,
+       kNever, true, false, t + 0.004, t + 0.004},
+      {"a software frame after a rest is paced all the same", false, false, t + 0.004, kNever, kNever,
+       true, false, t + p, t + p},
+      {"a wake that is not a number counts as at once", false, true, t + 0.004,
        std::numeric_limits<double>::quiet_NaN(), kNever, false, false, t + p, t + p},
   };
   for (const auto& c : cases) {
@@ -496,6 +500,7 @@ TEST(RestPlan, TheNextFrameComesWithInputOrAtTheEarliestMomentAskedFor) {
     f.end = c.end;
     f.period = p;
     f.presentWaits = c.presentWaits;
+    f.backToBack = c.backToBack;
     f.screenWake = c.wake;
     f.geometrySaveAt = c.geometry;
     f.hadInput = c.input;
