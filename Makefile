@@ -1,6 +1,8 @@
 # The two set-up commands: `make run` and `make test`. Both install what is missing first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# WERROR=ON makes every compiler warning an error; CI sets it (.ci/run), a developer's build not.
+WERROR ?= OFF
 
 .PHONY: all deps configure game build run test unit bench package clean
 
@@ -10,7 +12,7 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -Wno-dev >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -Wno-dev -DMERVATIL_WERROR=$(WERROR) >/dev/null
 
 # Only the program: what `make run` needs, without the tests, benchmarks and fuzzers.
 game: configure
@@ -37,7 +39,7 @@ bench: build
 # The package installs under /usr, and the program names its installed README by its full
 # path: so the build is configured for /usr first (the build folder keeps that prefix).
 package: deps
-	@cmake -S . -B $(BUILD) -G Ninja -Wno-dev -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -Wno-dev -DMERVATIL_WERROR=$(WERROR) -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && cpack -G DEB
 

@@ -1,5 +1,7 @@
 #include "core/edges.h"
 
+#include <cassert>
+
 namespace core {
 
 double Mulberry32::next() {
@@ -54,6 +56,8 @@ namespace {
 
 void push(PiecePath& p, PathStep::Kind kind, double x1 = 0, double y1 = 0, double x2 = 0,
           double y2 = 0, double x3 = 0, double y3 = 0) {
+  // The steps of one move, four sides and one close always fit; no edge value can add more.
+  assert(p.count < PiecePath::kMaxSteps);
   PathStep& s = p.steps[p.count++];
   s.kind = kind;
   s.x1 = x1;

@@ -1,5 +1,6 @@
 #include "i18n/i18n.h"
 
+#include <cassert>
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -23,8 +24,13 @@ State& state() {
 
 void rebuildLookup(State& s) {
   s.lookup.clear();
+  assert(s.current >= 0 && static_cast<size_t>(s.current) < i18n_data::kCatalogCount);
   const i18n_data::Catalog& c = i18n_data::kCatalogs[s.current];
-  for (size_t i = 0; i < c.count; ++i) s.lookup[c.entries[i].key] = c.entries[i].text;
+  for (size_t i = 0; i < c.count; ++i) {
+    // Every catalogue array is full: an entry left out of one would be null here.
+    assert(c.entries[i].key && c.entries[i].text);
+    s.lookup[c.entries[i].key] = c.entries[i].text;
+  }
 }
 
 int catalogIndex(const std::string& code) {

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -35,6 +37,7 @@ struct State {
   bool musicWanted = false;
   Mix_Music* music = nullptr;
   std::map<Sfx, Mix_Chunk*> chunks;
+  std::array<int, kAllSfx.size()> playRequests{};  // per effect, whether it sounded or not
 };
 
 State& st() {
@@ -126,6 +129,7 @@ void setSfxVolume(double v) { st().sfxVolume = clampVolume(v); }
 
 void play(Sfx e) {
   State& s = st();
+  if (e >= 0 && static_cast<std::size_t>(e) < s.playRequests.size()) ++s.playRequests[e];
   if (!s.open || !s.enabled || !(s.sfxVolume > 0.0)) return;
   const auto it = s.chunks.find(e);
   if (it == s.chunks.end()) return;
@@ -151,5 +155,10 @@ double sfxVolume() { return st().sfxVolume; }
 bool musicWanted() { return st().musicWanted; }
 bool musicLoaded() { return st().music != nullptr; }
 bool effectLoaded(Sfx e) { return st().chunks.count(e) != 0; }
+
+int playRequests(Sfx e) {
+  const State& s = st();
+  return e >= 0 && static_cast<std::size_t>(e) < s.playRequests.size() ? s.playRequests[e] : 0;
+}
 
 }  // namespace audio

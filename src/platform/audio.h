@@ -27,5 +27,6 @@ double sfxVolume();              // stored effects volume, 0..1
 bool musicWanted();              // music asked for and not stopped since
 bool musicLoaded();              // the music track is loaded
 bool effectLoaded(Sfx e);        // a chunk for e is loaded
+int playRequests(Sfx e);         // play(e) calls so far, also those that sounded nothing (closed, off, silent)
 
 }  // namespace audio

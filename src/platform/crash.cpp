@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +73,8 @@ void installCrashHandler() {
                                       "%s %s (Build %d)\nportiert aus %s\n"
                                       "-----------------------------------------\n",
                                       kProductTitle, kVersion, kBuild, kPortedFrom);
+  // The header is made of fixed texts only: it always fits.
+  assert(headerLen > 0 && static_cast<size_t>(headerLen) < sizeof g_header);
   g_headerLen = headerLen < 0 ? 0 : std::min(headerLen, static_cast<int>(sizeof g_header) - 1);
 
   g_context[0] = '\0';
@@ -87,6 +90,8 @@ void setCrashContext(const char* text) {
   }
   std::snprintf(g_context, sizeof g_context, "%.*s", kContextBytes, text);
 }
+
+const char* crashContext() { return g_context; }
 
 }  // namespace platform
 

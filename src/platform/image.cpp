@@ -17,6 +17,15 @@ namespace {
 
 constexpr const char* kCantOpen = "can't fopen";
 
+struct State {
+  int decodes = 0;  // loadImage calls
+};
+
+State& st() {
+  static State s;
+  return s;
+}
+
 // Opens a picture for reading without waiting: a FIFO in a picture's place would hold the game
 // at the picture's first use. Only a regular file counts; a FIFO, a device or a folder is
 // treated as a file that cannot be opened.
@@ -220,6 +229,7 @@ std::vector<uint8_t> shrink(const uint8_t* src, int w, int h, int dstW, int dstH
 }  // namespace
 
 cairo_surface_t* loadImage(const std::string& path, int maxW, int maxH) {
+  ++st().decodes;
   FILE* f = openPicture(path);
   if (!f) {
     reportUnreadable(path, kCantOpen);
@@ -293,5 +303,7 @@ bool imageSize(const std::string& path, int* w, int* h) {
   }
   return ok;
 }
+
+int imageDecodes() { return st().decodes; }
 
 }  // namespace platform

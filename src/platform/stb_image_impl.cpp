@@ -9,4 +9,7 @@
 #define STBI_ONLY_JPEG
 #define STBI_ONLY_PNG
 #define STBI_MAX_DIMENSIONS 8192
+// The decoder's own asserts stay off in every build, as in the shipped one: the builds that
+// keep the program's asserts live (sanitizers, fuzzers) then test the decoder that ships.
+#define STBI_ASSERT(x) ((void)0)
 #include <stb_image.h>

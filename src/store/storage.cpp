@@ -27,6 +27,7 @@ struct State {
   bool loaded = false;
   FileHealth settingsFile;
   FileHealth savesFile;
+  int puzzleSaves = 0;  // savePuzzle calls, whether the file was written or not
 };
 
 // Created on the first store call; a screen destroyed at exit may still save through it.
@@ -87,6 +88,7 @@ SavedPuzzle& currentPuzzle() { return st().current; }
 std::vector<SolveEntry>& solves() { return st().solves; }
 
 bool savePuzzle(const SavedPuzzle& p) {
+  ++st().puzzleSaves;
   SavedPuzzle& slot = st().current;
   slot = p;
   slot.valid = true;
@@ -119,6 +121,14 @@ long long nowMs() {
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-void resetForTesting() { st() = State{}; }
+int puzzleSaves() { return st().puzzleSaves; }
+
+void resetForTesting() {
+  // The count is the process's, not the run's: a test that reloads the files in the middle
+  // still sees every save it made.
+  const int saves = st().puzzleSaves;
+  st() = State{};
+  st().puzzleSaves = saves;
+}
 
 }  // namespace store

@@ -119,8 +119,11 @@ long long nowMs();                      // wall-clock milliseconds since the Uni
 // level and grid (unlocking and the solved marks read only this list). Loading trims nothing.
 constexpr std::size_t kHistoryCap = 200;
 
+// Read-only diagnostics, for tests.
+int puzzleSaves();  // savePuzzle calls since the process started, failed writes included
+
 // TESTS ONLY: forgets everything in memory, as a new run of the program would start, so that
-// the next init() reads the files again. The program never calls it.
+// the next init() reads the files again (the diagnostics count on). The program never calls it.
 void resetForTesting();
 
 }  // namespace store

@@ -11,17 +11,17 @@
 namespace ui {
 namespace {
 
-std::unique_ptr<Screen> build(const GameState& s) {
+std::unique_ptr<Screen> build(const ScreenFactories& f, const GameState& s) {
   switch (s.screen) {
-    case Splash: return makeSplashScreen();
-    case Menu: return makeMenuScreen();
-    case LevelSelect: return makeLevelSelectScreen();
-    case Playing: return makePlayingScreen(s.imageId, s.rows, s.cols);
-    case Solved: return makeSolvedScreen(s.imageId, s.rows, s.cols, s.elapsedMs);
-    case Gallery: return makeGalleryScreen();
-    case Settings: return makeSettingsScreen();
-    case About: return makeAboutScreen();
-    case Licenses: return makeLicensesScreen();
+    case Splash: return f.splash();
+    case Menu: return f.menu();
+    case LevelSelect: return f.levelSelect();
+    case Playing: return f.playing(s.imageId, s.rows, s.cols);
+    case Solved: return f.solved(s.imageId, s.rows, s.cols, s.elapsedMs);
+    case Gallery: return f.gallery();
+    case Settings: return f.settings();
+    case About: return f.about();
+    case Licenses: return f.licenses();
     default: return nullptr;
   }
 }
@@ -120,7 +120,7 @@ bool Game::ensureScreen() {
   if (current && builtVersion == version) return false;
   builtVersion = version;
   recordCrashContext(stack.back());
-  std::unique_ptr<Screen> next = build(stack.back());
+  std::unique_ptr<Screen> next = build(factories, stack.back());
   if (!next) return false;  // unknown id: whatever lives stays alive
   // The new screen is made before the old one goes: a screen may rely on state the old one
   // still holds until its destructor (the playing screen's save, the board picture).

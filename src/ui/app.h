@@ -175,6 +175,19 @@ std::unique_ptr<Screen> makeSettingsScreen();
 std::unique_ptr<Screen> makeAboutScreen();
 std::unique_ptr<Screen> makeLicensesScreen();
 
+// The factory the stack calls for each screen id; a default record holds the ones above.
+struct ScreenFactories {
+  decltype(&makeSplashScreen) splash = &makeSplashScreen;
+  decltype(&makeMenuScreen) menu = &makeMenuScreen;
+  decltype(&makeLevelSelectScreen) levelSelect = &makeLevelSelectScreen;
+  decltype(&makePlayingScreen) playing = &makePlayingScreen;
+  decltype(&makeSolvedScreen) solved = &makeSolvedScreen;
+  decltype(&makeGalleryScreen) gallery = &makeGalleryScreen;
+  decltype(&makeSettingsScreen) settings = &makeSettingsScreen;
+  decltype(&makeAboutScreen) about = &makeAboutScreen;
+  decltype(&makeLicensesScreen) licenses = &makeLicensesScreen;
+};
+
 // The navigation stack: one instance, never empty, owning the one live screen.
 class Game {
  public:
@@ -202,10 +215,18 @@ class Game {
   const GameState& top() const { return stack.back(); }
   Screen* screen() const { return current.get(); }
 
+  // TESTS ONLY: this stack builds its screens with `f` from now on instead of the program's
+  // factories, so a test sees which factory was called with which arguments. The program
+  // never calls it.
+  void setFactoriesForTesting(const ScreenFactories& f) { factories = f; }
+
   std::vector<GameState> stack{GameState{}};
   std::unique_ptr<Screen> current;
   uint32_t builtVersion = 0xFFFFFFFFu;
   uint32_t version = 0;  // public: the settings page raises it after a change of language
+
+ private:
+  ScreenFactories factories;
 };
 
 }  // namespace ui

@@ -4,7 +4,7 @@ A difficulty chosen on the settings page is written when the page is left and sh
 a restart; a colour confirmed in the picker repaints the window's background at once; a
 language chosen in the list is saved at once and the page comes back in that language,
 scrolled to the top; the about page's licenses button opens the licences and Escape comes back.
-Set MERVATIL_PAGES_PNG to a folder to keep the screenshots.
+Set MERVATIL_TEST_PNG (or the older MERVATIL_PAGES_PNG) to a folder to keep the screenshots.
 
 Page geometry at 1280 x 800: column {190, 900}, header 60, page top 76 - scroll; difficulty
 buttons 143.3 wide at a pitch of 151.3, 40 high at y 100; the content scrolls up to 714.
@@ -51,7 +51,7 @@ class Pages(unittest.TestCase):
 
     def shot(self, name):
         png = self.game.screenshot()
-        keep = os.environ.get("MERVATIL_PAGES_PNG")
+        keep = os.environ.get("MERVATIL_TEST_PNG") or os.environ.get("MERVATIL_PAGES_PNG")
         if keep:
             shutil.copy(png, os.path.join(keep, "e2e_" + name + ".png"))
         return png

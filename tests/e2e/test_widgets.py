@@ -1,8 +1,8 @@
 """The widgets and the backdrop in the real program: the menu at 1280 x 800 under Xvfb.
 
 The menu shows the drifting pieces, the wavy title, the button column and the footer; the title
-moves; hovering a menu button draws its accent ring. Set MERVATIL_WIDGETS_PNG to a folder to keep
-the screenshots.
+moves; hovering a menu button draws its accent ring. Set MERVATIL_TEST_PNG (or the older
+MERVATIL_WIDGETS_PNG) to a folder to keep the screenshots.
 """
 import os
 import shutil
@@ -61,7 +61,7 @@ class MenuWidgets(unittest.TestCase):
 
     def shot(self, name):
         path = self.game.screenshot()
-        keep = os.environ.get("MERVATIL_WIDGETS_PNG")
+        keep = os.environ.get("MERVATIL_TEST_PNG") or os.environ.get("MERVATIL_WIDGETS_PNG")
         if keep:
             shutil.copy(path, os.path.join(keep, name + ".png"))
         s = Shot(self.game, path)

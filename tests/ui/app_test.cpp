@@ -1,6 +1,6 @@
 // The frame context's click rule (with the modal lock and click clips) and the screen stack.
-// The nine factories and the crash context are wrapped at link time (see frame.cmake), so the
-// stack builds logging screens whose constructor, update and destructor are recorded.
+// The stack is given factories that build logging screens, whose constructor, update and
+// destructor are recorded; the crash context is read back from the crash report's component.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "frame_rig.h"
+#include "platform/crash.h"
 #include "ui/app.h"
 
 namespace {
@@ -18,10 +20,8 @@ std::vector<std::string>& screenLog() {
   return l;
 }
 
-std::string& crashContext() {
-  static std::string c = "<never set>";
-  return c;
-}
+// What the crash report would name now.
+std::string crashContext() { return platform::crashContext(); }
 
 class LogScreen : public ui::Screen {
  public:
@@ -46,41 +46,26 @@ std::unique_ptr<ui::Screen> logged(const std::string& name) {
   return std::make_unique<LogScreen>(name);
 }
 
-}  // namespace
+// ---- Factories that log instead of building the real screens -----------------------------------
 
-// ---- Link-time stand-ins for the factories and the crash context -------------------------------
-
-std::unique_ptr<ui::Screen> wrapSplash() __asm__("__wrap__ZN2ui16makeSplashScreenEv");
-std::unique_ptr<ui::Screen> wrapMenu() __asm__("__wrap__ZN2ui14makeMenuScreenEv");
-std::unique_ptr<ui::Screen> wrapLevels() __asm__("__wrap__ZN2ui21makeLevelSelectScreenEv");
-std::unique_ptr<ui::Screen> wrapGallery() __asm__("__wrap__ZN2ui17makeGalleryScreenEv");
-std::unique_ptr<ui::Screen> wrapSettings() __asm__("__wrap__ZN2ui18makeSettingsScreenEv");
-std::unique_ptr<ui::Screen> wrapAbout() __asm__("__wrap__ZN2ui15makeAboutScreenEv");
-std::unique_ptr<ui::Screen> wrapLicenses() __asm__("__wrap__ZN2ui18makeLicensesScreenEv");
-std::unique_ptr<ui::Screen> wrapPlaying(const std::string& id, int rows, int cols) __asm__(
-    "__wrap__ZN2ui17makePlayingScreenERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEii");
-std::unique_ptr<ui::Screen> wrapSolved(const std::string& id, int rows, int cols,
-                                       long long ms) __asm__(
-    "__wrap__ZN2ui16makeSolvedScreenERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEiix");
-void wrapCrashContext(const char* text) __asm__("__wrap__ZN8platform15setCrashContextEPKc");
-
-std::unique_ptr<ui::Screen> wrapSplash() { return logged("Splash"); }
-std::unique_ptr<ui::Screen> wrapMenu() { return logged("Menu"); }
-std::unique_ptr<ui::Screen> wrapLevels() { return logged("LevelSelect"); }
-std::unique_ptr<ui::Screen> wrapGallery() { return logged("Gallery"); }
-std::unique_ptr<ui::Screen> wrapSettings() { return logged("Settings"); }
-std::unique_ptr<ui::Screen> wrapAbout() { return logged("About"); }
-std::unique_ptr<ui::Screen> wrapLicenses() { return logged("Licenses"); }
-std::unique_ptr<ui::Screen> wrapPlaying(const std::string& id, int rows, int cols) {
-  return logged("Playing(" + id + "," + std::to_string(rows) + "," + std::to_string(cols) + ")");
+ui::ScreenFactories loggingFactories() {
+  ui::ScreenFactories f;
+  f.splash = [] { return logged("Splash"); };
+  f.menu = [] { return logged("Menu"); };
+  f.levelSelect = [] { return logged("LevelSelect"); };
+  f.gallery = [] { return logged("Gallery"); };
+  f.settings = [] { return logged("Settings"); };
+  f.about = [] { return logged("About"); };
+  f.licenses = [] { return logged("Licenses"); };
+  f.playing = [](const std::string& id, int rows, int cols) {
+    return logged("Playing(" + id + "," + std::to_string(rows) + "," + std::to_string(cols) + ")");
+  };
+  f.solved = [](const std::string& id, int rows, int cols, long long ms) {
+    return logged("Solved(" + id + "," + std::to_string(rows) + "," + std::to_string(cols) + "," +
+                  std::to_string(ms) + ")");
+  };
+  return f;
 }
-std::unique_ptr<ui::Screen> wrapSolved(const std::string& id, int rows, int cols, long long ms) {
-  return logged("Solved(" + id + "," + std::to_string(rows) + "," + std::to_string(cols) + "," +
-                std::to_string(ms) + ")");
-}
-void wrapCrashContext(const char* text) { crashContext() = text ? text : "<null>"; }
-
-namespace {
 
 using ui::Ctx;
 using ui::Game;
@@ -217,16 +202,21 @@ TEST(Input, HasKey) {
 
 class StackTest : public ::testing::Test {
  protected:
-  void SetUp() override { screenLog().clear(); }
-  // One frame's screen update; returns what it logged.
+  void SetUp() override {
+    screenLog().clear();
+    game.setFactoriesForTesting(loggingFactories());
+    rig.driveWidgets([this](Ctx& c) { game.update(c); });
+  }
+  // One frame of the rig, updating this stack; returns what the screens logged.
   std::vector<std::string> frame() {
     screenLog().clear();
-    game.update(ctx);
+    rig.frame();
     return screenLog();
   }
   using Log = std::vector<std::string>;
   Game game;
-  Ctx ctx;
+  uitest::FrameRig rig{64, 48};
+  Ctx& ctx = rig.ctx();
 };
 
 TEST_F(StackTest, StartsWithTheSplashAndBuildsItInTheFirstUpdate) {
@@ -312,10 +302,10 @@ TEST_F(StackTest, UnknownScreenIdBuildsNothingAndKeepsTheLiveScreen) {
 
 TEST_F(StackTest, UnknownIdWithoutAnyScreenTriesEveryFrame) {
   game.resetTo(GameState{-1, "", 0, 0, 0});
-  crashContext() = "";
+  platform::setCrashContext(nullptr);
   EXPECT_EQ(frame(), Log{});
   EXPECT_EQ(crashContext(), "Bildschirm -1, Bild -, Raster 0x0");
-  crashContext() = "";
+  platform::setCrashContext(nullptr);
   EXPECT_EQ(frame(), Log{});
   EXPECT_EQ(crashContext(), "Bildschirm -1, Bild -, Raster 0x0");  // ensureScreen ran again
 }
@@ -324,7 +314,7 @@ TEST_F(StackTest, CrashContextNamesTheEntryBeingBuilt) {
   game.resetTo(GameState{ui::Playing, "level12", 8, 9, 0});
   frame();
   EXPECT_EQ(crashContext(), "Bildschirm 3, Bild level12, Raster 8x9");
-  crashContext() = "";
+  platform::setCrashContext(nullptr);
   frame();
   EXPECT_EQ(crashContext(), "");  // no rebuild, no new context
 }
@@ -413,6 +403,63 @@ TEST_F(StackTest, AsksForTheNextFrameAfterABuildOrANavigation) {
 
 TEST(GameInstance, IsOneObject) {
   EXPECT_EQ(&Game::instance(), &Game::instance());
+}
+
+// ---- The tests' frame rig ----------------------------------------------------------------------
+
+// Every screen test stands on the rig, so it must fill each frame's input as the frame loop does:
+// an event's flag for its one frame, the button held from the press to the release, movement as
+// dx, a double click for a release within 0.3 s of the one before, F11 and Ctrl+Q kept out.
+TEST(FrameRig, FillsEachFrameLikeTheFrameLoop) {
+  struct Seen {
+    double x, dx;
+    bool down, pressed, clicked, doubled;
+    double wheel;
+    std::vector<int> keys;
+    bool operator==(const Seen& o) const {
+      return x == o.x && dx == o.dx && down == o.down && pressed == o.pressed && clicked == o.clicked &&
+             doubled == o.doubled && wheel == o.wheel && keys == o.keys;
+    }
+  };
+  std::vector<Seen> seen;
+  uitest::FrameRig rig(64, 48);
+  rig.driveWidgets([&](Ctx& c) {
+    const ui::Input& in = c.in;
+    seen.push_back(
+        {in.mouseX, in.dx, in.mouseDown, in.pressed, in.clicked, in.doubleClicked, in.wheel, in.keys});
+  });
+  rig.move(-100, 5);    // from where the rig's pointer starts
+  rig.click(10, 5);     // arrive, press, release
+  rig.dragTo(30, 5, 2);
+  rig.press(30, 5);
+  rig.release();        // 4 frames after the last release
+  rig.frame(0.3);
+  rig.press(30, 5);
+  rig.release();        // 0.3 s and 2 frames after it
+  rig.wheel(-2);
+  rig.key(SDLK_F11);
+  rig.key(SDLK_q, true);
+  rig.key(SDLK_ESCAPE);
+  const std::vector<Seen> want = {
+      {-100, 0, false, false, false, false, 0, {}},
+      {10, 110, false, false, false, false, 0, {}},
+      {10, 0, true, true, false, false, 0, {}},
+      {10, 0, false, false, true, false, 0, {}},
+      {20, 10, false, false, false, false, 0, {}},
+      {30, 10, false, false, false, false, 0, {}},
+      {30, 0, true, true, false, false, 0, {}},
+      {30, 0, false, false, true, true, 0, {}},
+      {30, 0, false, false, false, false, 0, {}},
+      {30, 0, true, true, false, false, 0, {}},
+      {30, 0, false, false, true, false, 0, {}},
+      {30, 0, false, false, false, false, -2, {}},
+      {30, 0, false, false, false, false, 0, {}},
+      {30, 0, false, false, false, false, 0, {}},
+      {30, 0, false, false, false, false, 0, {SDLK_ESCAPE}},
+  };
+  ASSERT_EQ(seen.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_TRUE(seen[i] == want[i]) << "frame " << i;
+  EXPECT_DOUBLE_EQ(rig.now(), 1.0 + 14.0 / 60 + 0.3);
 }
 
 }  // namespace

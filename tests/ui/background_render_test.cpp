@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "frame_rig.h"
 #include "ui/app.h"
 #include "ui/background.h"
 #include "ui/backdrop_motion.h"
@@ -23,9 +24,10 @@ constexpr int kW = 1280, kH = 800;
 // Runs in a child: the asset root must be named before the first asset lookup of the process.
 int renderBackdrop() {
   setenv("MERVATIL_ASSET_DIR", MERVATIL_SOURCE_DIR, 1);
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
-  if (!renderer) return 2;
+  uitest::SoftwareTarget screen(kW, kH);
+  if (!screen.ok()) return 2;
+  SDL_Renderer* renderer = screen.renderer();
+  SDL_Surface* target = screen.surface();
   ui::gpuInit(renderer);
   ui::gpuSetScale(1.0);
   ui::Ctx ctx{};
@@ -59,15 +61,13 @@ int renderBackdrop() {
         colours.insert(c);
       }
     }
-  if (const char* dir = std::getenv("MERVATIL_WIDGETS_PNG")) {
+  if (const std::string dir = uitest::pngFolder(); !dir.empty()) {
     cairo_surface_t* png = cairo_image_surface_create_for_data(static_cast<unsigned char*>(target->pixels),
                                                                CAIRO_FORMAT_RGB24, kW, kH, target->pitch);
-    cairo_surface_write_to_png(png, (std::string(dir) + "/backdrop.png").c_str());
+    cairo_surface_write_to_png(png, (dir + "/backdrop.png").c_str());
     cairo_surface_destroy(png);
   }
   ui::gpuShutdown();
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(target);
   std::fprintf(stderr, "covered %ld, colours %zu\n", covered, colours.size());
   if (covered < kW * kH / 50) return 4;  // some pieces have drifted in
   if (colours.size() < 2000) return 5;   // photo content, not flat orange shapes

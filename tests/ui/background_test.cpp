@@ -6,14 +6,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "frame_rig.h"
 #include "ui/app.h"
-#include "ui/background.h"
 #include "ui/backdrop_motion.h"
-#include "widgets_support.h"
+#include "ui/background.h"
 
 namespace {
 
-using namespace wtest;
+using namespace uitest;
 constexpr double kM = 2147483647.0;
 
 std::vector<int> raw(unsigned seed, int n) {
@@ -278,7 +278,7 @@ TEST(BackdropPainter, WithoutAPictureAFlatOrangeShape) {
 // and are kept across frames; a resize of a pixel or more makes a new set.
 TEST(BackdropUpdate, MakesKeepsAndRemakesPieces) {
   Canvas cv(10, 10);
-  ui::Ctx ctx = frame(cv, 1280, 800);
+  ui::Ctx ctx = handBuiltCtx(cv, 1280, 800);
   ctx.dt = 0;
   ui::backgroundPiecesReset();
   ui::backgroundPiecesUpdate(ctx);

@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "frame_rig.h"
 #include "ui/gpu.h"
 
 namespace {
@@ -21,20 +22,13 @@ struct Rgb {
 class GpuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(surface, nullptr) << SDL_GetError();
-    renderer = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
     ui::gpuInit(renderer);
     ui::gpuSetScale(1.0);
     ui::gpuBeginFrame();
     clear(0x000000);
   }
-  void TearDown() override {
-    ui::gpuShutdown();
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (surface) SDL_FreeSurface(surface);
-  }
+  void TearDown() override { ui::gpuShutdown(); }
   void clear(uint32_t rgb) {
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF, 255);
@@ -47,8 +41,8 @@ class GpuTest : public ::testing::Test {
     return Rgb{int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
   }
   static constexpr int kW = 64, kH = 48;
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* renderer = nullptr;
+  uitest::SoftwareTarget target{kW, kH};
+  SDL_Renderer* renderer = target.renderer();
 };
 
 // Paints a plain colour over the whole texture; counts its calls.

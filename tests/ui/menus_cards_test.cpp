@@ -24,8 +24,8 @@
 
 namespace {
 
-using mtest::blend;
-using mtest::distance;
+using uitest::over;
+using uitest::colorDistance;
 using mtest::Rig;
 using mtest::state;
 
@@ -116,13 +116,13 @@ Box brightBox(PixelFn px, int x, int y, int w, int h) {
 // A stroke of width 1 centred on the card's edge covers half of the pixel column just outside
 // it; one of width 2 covers that column whole. The column beyond stays the background.
 void expectOutline(const Rig& rig, const Card& c, uint32_t color, double width) {
-  const uint32_t outside = blend(kBackground, color, width >= 2 ? 1.0 : 0.5);
+  const uint32_t outside = over(kBackground, color, width >= 2 ? 1.0 : 0.5);
   for (int y : {c.y + c.thumbH / 2, c.y + c.thumbH + (c.h - c.thumbH) / 2}) {
     SCOPED_TRACE(testing::Message() << "row " << y);
-    EXPECT_LE(distance(rig.pixel(c.x - 1, y), outside), 10) << std::hex << rig.pixel(c.x - 1, y);
-    EXPECT_LE(distance(rig.pixel(c.x + c.w, y), outside), 10) << std::hex << rig.pixel(c.x + c.w, y);
-    EXPECT_LE(distance(rig.pixel(c.x - 2, y), kBackground), 2);
-    EXPECT_LE(distance(rig.pixel(c.x + c.w + 1, y), kBackground), 2);
+    EXPECT_LE(colorDistance(rig.pixel(c.x - 1, y), outside), 10) << std::hex << rig.pixel(c.x - 1, y);
+    EXPECT_LE(colorDistance(rig.pixel(c.x + c.w, y), outside), 10) << std::hex << rig.pixel(c.x + c.w, y);
+    EXPECT_LE(colorDistance(rig.pixel(c.x - 2, y), kBackground), 2);
+    EXPECT_LE(colorDistance(rig.pixel(c.x + c.w + 1, y), kBackground), 2);
   }
 }
 
@@ -165,7 +165,7 @@ TEST(LevelCardLook, EachStateHasItsOutlinePictureBandAndLock) {
       const std::string id = "level" + std::to_string(look.index + 1);
       show(rig, ui::LevelSelect, c.steps);
       ASSERT_TRUE(waitForThumb(rig, id, look.blurred, c));
-      mtest::keepPng(rig, "level_card_" + std::to_string(s.w) + "x" + std::to_string(s.h) + "_" +
+      rig.shot("level_card_" + std::to_string(s.w) + "x" + std::to_string(s.h) + "_" +
                               std::to_string(look.index + 1));
 
       expectOutline(rig, c, look.outline, look.width);
@@ -180,34 +180,34 @@ TEST(LevelCardLook, EachStateHasItsOutlinePictureBandAndLock) {
       for (const auto& f : spots) {
         const int u = static_cast<int>(f[0] * c.w), v = static_cast<int>(f[1] * c.thumbH);
         const uint32_t own = rig.texel(thumb, u, v);
-        if (distance(own, kBackground) < 48) continue;  // too close to the background to show a fade
+        if (colorDistance(own, kBackground) < 48) continue;  // too close to the background to show a fade
         ++probed;
         SCOPED_TRACE(testing::Message() << "picture at " << u << "," << v);
         const uint32_t below = rig.gpuPixel(c.x + u, c.y + v);
-        EXPECT_LE(distance(below, look.locked ? blend(kBackground, own, 0.75) : own), 3)
+        EXPECT_LE(colorDistance(below, look.locked ? over(kBackground, own, 0.75) : own), 3)
             << std::hex << below << " own " << own;
-        EXPECT_LE(distance(rig.pixel(c.x + u, c.y + v), look.locked ? blend(below, 0x000000, 0.6) : below), 2);
+        EXPECT_LE(colorDistance(rig.pixel(c.x + u, c.y + v), look.locked ? over(below, 0x000000, 0.6) : below), 2);
       }
       EXPECT_GE(probed, 4);
 
       // The caption band below the picture, between and above the chips.
-      const uint32_t band = look.locked ? blend(kBackground, kPanel, 0.75) : kPanel;
+      const uint32_t band = look.locked ? over(kBackground, kPanel, 0.75) : kPanel;
       const int top = c.y + c.thumbH;
       for (const auto& p : {std::make_pair(c.x + 4, top + 41), std::make_pair(c.x + c.w / 2, top + 41),
                             std::make_pair(c.x + c.w - 5, top + 4)})
-        EXPECT_LE(distance(rig.pixel(p.first, p.second), band), 1) << std::hex << rig.pixel(p.first, p.second);
+        EXPECT_LE(colorDistance(rig.pixel(p.first, p.second), band), 1) << std::hex << rig.pixel(p.first, p.second);
 
       // The lock, centred 16 above the picture's middle: its body is solid light; its label
       // "Locked" centred 20 below the middle.
       const int cx = c.x + c.w / 2, lockY = c.y + c.thumbH / 2 - 16;
       for (const auto& p : {std::make_pair(cx - 8, lockY + 12), std::make_pair(cx + 8, lockY - 1)}) {
         const uint32_t expected = look.locked ? kLight : rig.gpuPixel(p.first, p.second);
-        EXPECT_LE(distance(rig.pixel(p.first, p.second), expected), 2)
+        EXPECT_LE(colorDistance(rig.pixel(p.first, p.second), expected), 2)
             << "lock body " << p.first << "," << p.second;
       }
       if (look.locked) {
         const double labelY = c.y + c.thumbH / 2.0 + 20;
-        mtest::Sheet sheet(s.w, s.h, 0x000000);
+        uitest::Canvas sheet(s.w, s.h, 0x000000);
         ui::drawTextCentered(sheet.cr(), c.x + c.w / 2.0, labelY, i18n::tr("levels.locked"),
                              style(13, true, kLight));
         const int y = static_cast<int>(labelY) - 14;
@@ -246,14 +246,14 @@ TEST(GalleryCardLook, GreenBorderAndTheInfoLineUnderThePicture) {
       const Card c = cardAt(s, 52, card.index, 3);
       show(rig, ui::Gallery, c.steps);
       ASSERT_TRUE(waitForThumb(rig, card.level, false, c));
-      mtest::keepPng(rig, "gallery_card_" + std::to_string(s.w) + "x" + std::to_string(s.h) + "_" +
+      rig.shot("gallery_card_" + std::to_string(s.w) + "x" + std::to_string(s.h) + "_" +
                               std::to_string(card.index));
 
       expectOutline(rig, c, kGreen, 1);
 
       // The band with the info line centred 18 below the picture and the clock over the gap
       // after the dot, 52 % along the line; the date line (38 below) is left out.
-      mtest::Sheet sheet(s.w, s.h, kBackground);
+      uitest::Canvas sheet(s.w, s.h, kBackground);
       const int top = c.y + c.thumbH;
       ui::fillRect(sheet.cr(), ui::Rect{double(c.x), double(top), double(c.w), 52}, kPanel, 1.0);
       const ui::TextStyle info = style(13, true, kAccent);
@@ -262,7 +262,7 @@ TEST(GalleryCardLook, GreenBorderAndTheInfoLineUnderThePicture) {
       ui::measureText(sheet.cr(), card.info, info, &tw, &th);
       ui::drawTextCentered(sheet.cr(), cx, top + 18, card.info, info);
       ui::drawClockIcon(sheet.cr(), cx - tw / 2 + 0.52 * tw, top + 18, 14, kAccent, 1.0);
-      EXPECT_EQ(mtest::differingPixels(rig, sheet, c.x + 3, top + 2, c.w - 6, 27, 6), 0);
+      EXPECT_EQ(uitest::differingPixels(rig, sheet, c.x + 3, top + 2, c.w - 6, 27, 6), 0);
     }
   }
 }

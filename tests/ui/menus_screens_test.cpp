@@ -172,7 +172,7 @@ TEST(MenuScreen, CompactWindowPlacesTheColumnByItsOwnSizes) {
   mtest::saveSlot("level3", 7, 8);
   rig.stack({state(ui::Menu)});
   rig.frame();
-  mtest::keepPng(rig, "menu_800x560_continue");
+  rig.shot("menu_800x560_continue");
   // With Continue the About button spans 176 + 5 * 56 = 456 .. 500.
   rig.click(400, 478);
   EXPECT_EQ(rig.top().screen, ui::About);
@@ -299,7 +299,7 @@ TEST_F(LevelSelectScreen, ALockedChipOpensTheDialogAndStartsNothing) {
   EXPECT_EQ(rig.top().screen, ui::LevelSelect);
   EXPECT_EQ(mtest::sounds(kClick), 1);
   EXPECT_TRUE(veiled(rig));  // drawn at the end of the very frame of the click
-  mtest::keepPng(rig, "levels_dialog_1280x800");
+  rig.shot("levels_dialog_1280x800");
 }
 
 TEST_F(LevelSelectScreen, EveryWayOutOfTheDialogClosesItAndNoneStartsAnything) {
@@ -361,7 +361,7 @@ TEST_F(LevelSelectScreen, TheDialogsOkAnswersWhereItLiesOverAChip) {
   ASSERT_TRUE(cx(ok) >= under.x && cx(ok) < under.x + under.w && cy(ok) >= under.y && cy(ok) < under.y + under.h);
   rig.click(cx(chip(1, 0, 0, w, h)), cy(chip(1, 0, 0, w, h)));
   ASSERT_TRUE(veiled(rig));
-  mtest::keepPng(rig, "levels_dialog_800x560");
+  rig.shot("levels_dialog_800x560");
   rig.click(cx(ok), cy(ok));
   rig.frame();
   EXPECT_FALSE(veiled(rig));
@@ -410,7 +410,7 @@ TEST_F(LevelSelectScreen, TheWheelScrollsTheCardsAndOnlyVisibleChipsTakeClicks) 
   const ui::Rect r = chip(0, 0, 300);
   ASSERT_LT(r.y, 60);
   ASSERT_GT(r.y + r.h, 60);
-  mtest::keepPng(rig, "levels_scrolled");
+  rig.shot("levels_scrolled");
   rig.click(cx(r), 55);
   EXPECT_EQ(rig.top().screen, ui::LevelSelect);
   EXPECT_EQ(mtest::sounds(kClick), 0);
@@ -472,7 +472,7 @@ TEST_F(LevelSelectScreen, SolvedLevelsShowTheirSharpPicture) {
   int differ = 0;
   for (std::size_t i = 0; i < sharp.size(); ++i) differ += sharp[i] != blurred[i];
   EXPECT_GT(differ, 200);
-  mtest::keepPng(before, "levels_1280x800");
+  before.shot("levels_1280x800");
 }
 
 // ---- Gallery -----------------------------------------------------------------------------
@@ -490,7 +490,7 @@ TEST_F(GalleryScreen, ACardOpensItsSolveNewestFirstSilently) {
   store::recordSolve("level2", 8, 9, 3000);
   rig.stack({state(ui::Menu), state(ui::Gallery)});
   rig.frame();
-  mtest::keepPng(rig, "gallery_1280x800");
+  rig.shot("gallery_1280x800");
   mtest::resetSounds();
   struct {
     int card;
@@ -539,7 +539,7 @@ TEST_F(GalleryScreen, EmptyShowsOnlyTheMessageAndBackLeaves) {
   store::recordSolve("level99", 5, 6, 1000);  // unknown levels only: empty too
   rig.stack({state(ui::Menu), state(ui::Gallery)});
   rig.frame();
-  mtest::keepPng(rig, "gallery_empty");
+  rig.shot("gallery_empty");
   // Nothing where the first card would be.
   for (int y = 80; y < 380; y += 20) EXPECT_EQ(rig.pixel(100, y), 0x0E1320u) << y;
   rig.click(200, 200);

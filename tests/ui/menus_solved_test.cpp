@@ -83,7 +83,7 @@ TEST(SolvedScreen, AnUnknownLevelShowsOnlyTheHeaderAndStillLeaves) {
   Rig rig;
   openSolved(rig, "level99");
   rig.frame();
-  mtest::keepPng(rig, "solved_unknown");
+  rig.shot("solved_unknown");
   EXPECT_EQ(pictureColumns(rig, 388).first, -1);
   rig.click(640, 758);  // no Continue button here
   EXPECT_EQ(rig.top().screen, ui::Solved);
@@ -95,9 +95,9 @@ TEST(SolvedScreen, AtZoomOneThePictureIsCentredAndStaysPut) {
   Rig rig;
   openSolved(rig);
   rig.frame();
-  mtest::keepPng(rig, "solved_1280x800");
+  rig.shot("solved_1280x800");
   expectSpan(rig, 168, 1111);
-  rig.drag(640, 388, 400, 300);
+  rig.drag(640, 388, 400, 300, 8);
   rig.frames(20);
   expectSpan(rig, 168, 1111);
 }
@@ -131,7 +131,8 @@ TEST(SolvedScreen, ADoubleClickZoomsInAndOutAndTheZoomedPictureKeepsToItsView) {
   EXPECT_NE(rig.gpuPixel(640, 60), kBackground);
   EXPECT_NE(rig.gpuPixel(640, 715), kBackground);
   EXPECT_EQ(rig.gpuPixel(640, 716), kBackground);
-  mtest::keepPng(rig, "solved_zoomed");
+  rig.shot("solved_zoomed");
+  rig.frame(0.3);  // a pause, so that the next click's release is no double click of the last
   rig.doubleClick(300, 500);
   rig.frame();
   expectSpan(rig, 168, 1111);
@@ -141,7 +142,7 @@ TEST(SolvedScreen, ADragPansTheZoomedPictureWithinItsLimits) {
   Rig rig;
   openSolved(rig);
   rig.wheel(640, 388, 1);  // zoom 1.15: columns 97 .. 1182
-  rig.drag(640, 388, 600, 388);
+  rig.drag(640, 388, 600, 388, 8);
   const int afterRelease = pictureColumns(rig, 388).first;
   EXPECT_LE(afterRelease, 97 - 40);  // moved with the pointer
   rig.frames(30);
@@ -180,12 +181,12 @@ TEST(SolvedScreen, TheHeaderShowsTheSolveTimeAtItsRightEnd) {
       SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " " << c.ms << " ms");
       rig.stack({state(ui::Menu), state(ui::Solved, "level1", 5, 6, c.ms)});
       rig.frame();
-      mtest::keepPng(rig, "solved_time_" + std::to_string(s.w) + "x" + std::to_string(s.h) + "_" +
+      rig.shot("solved_time_" + std::to_string(s.w) + "x" + std::to_string(s.h) + "_" +
                               std::to_string(c.ms));
-      mtest::Sheet sheet(s.w, s.h, kBackground);
+      uitest::Canvas sheet(s.w, s.h, kBackground);
       ui::drawText(sheet.cr(), s.w - 20, s.header / 2 - 10, c.text, time);
       // The right end of the header: the centred title stays left of it.
-      EXPECT_EQ(mtest::differingPixels(rig, sheet, s.w - 180, 0, 180, static_cast<int>(s.header), 6), 0);
+      EXPECT_EQ(uitest::differingPixels(rig, sheet, s.w - 180, 0, 180, static_cast<int>(s.header), 6), 0);
     }
   }
 }

@@ -10,7 +10,6 @@
 #include "ui/app.h"
 #include "ui/draw.h"
 #include "ui/screens/pages.h"
-#include "widgets_support.h"
 
 namespace {
 
@@ -54,7 +53,7 @@ class AboutPage : public ::testing::Test {
 // x0 to x1 but not just beyond either end.
 bool dividerAt(Rig& rig, int y, int x0, int x1) {
   const uint32_t bg = ptest_pages::kBackground;
-  auto ink = [&](int x) { return wtest::colorDistance(rig.rgb(x, y), bg) >= 6; };
+  auto ink = [&](int x) { return uitest::colorDistance(rig.pixel(x, y), bg) >= 6; };
   return ink(x0 + 2) && ink((x0 + x1) / 2) && ink(x1 - 2) && !ink(x0 - 3) && !ink(x1 + 3);
 }
 
@@ -62,12 +61,12 @@ TEST_F(AboutPage, ColumnAtFullSizeFollowsTheDesignNumbers) {
   Rig rig(1280, 800);
   rig.frame();
   // Title centred at y 90 (header 60 + 30), version at 134, first divider at 174, 520 long.
-  const wtest::Box title = wtest::inkBox(rig.canvas(), 300, 62, 680, 58, ptest_pages::kBackground, 60);
+  const uitest::Box title = uitest::inkBox(rig.canvas(), 300, 62, 680, 58, ptest_pages::kBackground, 60);
   ASSERT_FALSE(title.empty());
   EXPECT_NEAR((title.x0 + title.x1) / 2.0, 640, 2);
   EXPECT_NEAR((title.y0 + title.y1) / 2.0, 90, 6);
   EXPECT_GT(title.y1 - title.y0, 25);  // 44 px bold
-  const wtest::Box version = wtest::inkBox(rig.canvas(), 300, 122, 680, 24, ptest_pages::kBackground, 40);
+  const uitest::Box version = uitest::inkBox(rig.canvas(), 300, 122, 680, 24, ptest_pages::kBackground, 40);
   ASSERT_FALSE(version.empty());
   EXPECT_NEAR((version.y0 + version.y1) / 2.0, 134, 4);
   EXPECT_TRUE(dividerAt(rig, 173, 380, 900) || dividerAt(rig, 174, 380, 900));
@@ -79,7 +78,7 @@ TEST_F(AboutPage, CompactWindowShrinksTheColumn) {
   rig.frame();
   // Title at 52 + 18.6 = 70.6, version 97.88, divider 122.68 and 260 to each side of x 400.
   EXPECT_TRUE(dividerAt(rig, 122, 140, 660) || dividerAt(rig, 123, 140, 660));
-  const wtest::Box title = wtest::inkBox(rig.canvas(), 200, 54, 400, 34, ptest_pages::kBackground, 60);
+  const uitest::Box title = uitest::inkBox(rig.canvas(), 200, 54, 400, 34, ptest_pages::kBackground, 60);
   ASSERT_FALSE(title.empty());
   EXPECT_NEAR((title.y0 + title.y1) / 2.0, 70.6, 5);
   EXPECT_LT(title.y1 - title.y0, 25);  // 27.28 px
@@ -93,15 +92,19 @@ TEST_F(AboutPage, ClickOnALinkIsTakenAndDoesNothing) {
   rig.frame();
   const uint32_t v = ui::Game::instance().version;
   rig.click(640, kEmailY);
-  EXPECT_TRUE(rig.lastClickTaken());
-  EXPECT_EQ(wtest::clickSounds(), 0);
+  EXPECT_TRUE(rig.clickTaken());
+  EXPECT_EQ(uitest::sounds(audio::Click), 0);
   EXPECT_EQ(ui::Game::instance().version, v);
   // A widget drawn later in the same frame over the same point gets nothing.
-  rig.moveTo(640, kEmailY);
-  rig.ctx().in.clicked = true;
-  rig.ctx().beginFrame();
-  ui::Game::instance().update(rig.ctx());
-  EXPECT_FALSE(rig.ctx().takeClick(ui::Rect{0, 0, 1280, 800}));
+  bool later = true;
+  rig.driveWidgets([&](ui::Ctx& ctx) {
+    ui::Game::instance().update(ctx);
+    later = ctx.takeClick(ui::Rect{0, 0, 1280, 800});
+  });
+  rig.pointAt(640, kEmailY);
+  rig.in().clicked = true;
+  rig.frame();
+  EXPECT_FALSE(later);
 }
 
 // The two links name the installed README, with the section that tells how to report a problem,
@@ -122,14 +125,14 @@ TEST_F(AboutPage, LinksNameTheInstalledDocuments) {
   double y = kEmailY;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    wtest::Canvas alone(1280, 800, ptest_pages::kBackground);
+    uitest::Canvas alone(1280, 800, ptest_pages::kBackground);
     double tw = 0, th = 0;
     ui::measureText(alone.cr(), c.text, link, &tw, &th);
     ui::drawTextCentered(alone.cr(), 640, y, c.text, link);
     int differing = 0, inked = 0;
     for (int py = static_cast<int>(y - th / 2); py < static_cast<int>(y + th / 2) - 1; ++py) {
       for (int px = 0; px < 1280; ++px) {
-        if (wtest::colorDistance(rig.rgb(px, py), alone.rgb(px, py)) > 8) ++differing;
+        if (uitest::colorDistance(rig.pixel(px, py), alone.rgb(px, py)) > 8) ++differing;
         if (alone.rgb(px, py) != ptest_pages::kBackground) ++inked;
       }
     }
@@ -143,7 +146,7 @@ TEST_F(AboutPage, PlainTextTakesNoClick) {
   Rig rig(1280, 800);
   rig.frame();
   rig.click(640, 90);  // the product title
-  EXPECT_FALSE(rig.lastClickTaken());
+  EXPECT_FALSE(rig.clickTaken());
 }
 
 TEST_F(AboutPage, LicensesButtonSitsBelowTheMusicLinkAndPushesTheLicences) {
@@ -164,12 +167,12 @@ TEST_F(AboutPage, LicensesButtonSitsBelowTheMusicLinkAndPushesTheLicences) {
   const double buttonTop = musicLinkY + th15 + 7.5 + 20;
   rig.frame();
   // The button's panel fill (0x182033 at 0.85) starts at its top edge.
-  EXPECT_LE(wtest::colorDistance(rig.rgb(640, static_cast<int>(buttonTop) + 4),
-                                 wtest::over(ptest_pages::kBackground, 0x182033, 0.85)),
+  EXPECT_LE(uitest::colorDistance(rig.pixel(640, static_cast<int>(buttonTop) + 4),
+                                 uitest::over(ptest_pages::kBackground, 0x182033, 0.85)),
             2);
-  EXPECT_EQ(rig.rgb(640, static_cast<int>(buttonTop) - 3), ptest_pages::kBackground);
+  EXPECT_EQ(rig.pixel(640, static_cast<int>(buttonTop) - 3), ptest_pages::kBackground);
   rig.click(640 - 130, buttonTop + 26);
-  EXPECT_EQ(wtest::clickSounds(), 1);
+  EXPECT_EQ(uitest::sounds(audio::Click), 1);
   EXPECT_EQ(ui::Game::instance().top().screen, ui::Licenses);
   EXPECT_EQ(ui::Game::instance().entries().size(), 3u);
 }

@@ -9,7 +9,6 @@
 #include "pages_support.h"
 #include "store/storage.h"
 #include "ui/screens/pages.h"
-#include "widgets_support.h"
 
 namespace {
 
@@ -60,7 +59,7 @@ class ColorRows : public ::testing::Test {
  protected:
   void SetUp() override {
     ptest_pages::freshWorld();
-    rig.use(&page);
+    rig.driveScreen(&page);
     rig.frame();
   }
   double rowTop(int slot) const { return 76 - page.scroll + 460 + 80 * slot; }
@@ -77,10 +76,10 @@ TEST_F(ColorRows, FreshRecordShowsDefaultSelectedAndNoSwatch) {
   // frame covers that column too.
   for (int slot = 0; slot < 3; ++slot) {
     const int y = static_cast<int>(rowTop(slot)) + 26 + 17;
-    EXPECT_EQ(rig.rgb(190 + 4, y), 0xF5A623u) << slot;
+    EXPECT_EQ(rig.pixel(190 + 4, y), 0xF5A623u) << slot;
     size_t n = 0;
     const uint32_t* presets = ui::pages::colorPresets(slot, &n);
-    for (size_t i = 1; i < n; ++i) EXPECT_EQ(rig.rgb(190 + 52 * static_cast<int>(i) + 50 + 1, y), presets[i]) << slot;
+    for (size_t i = 1; i < n; ++i) EXPECT_EQ(rig.pixel(190 + 52 * static_cast<int>(i) + 50 + 1, y), presets[i]) << slot;
   }
 }
 
@@ -88,9 +87,9 @@ TEST_F(ColorRows, SelectedSwatchWearsTheAccentFrame) {
   store::settings().bgColor = store::OptColor{true, 0x1B2838};  // the third swatch
   rig.frame();
   const int y = static_cast<int>(rowTop(0)) + 26 + 17;
-  EXPECT_NE(rig.rgb(190 + 4, y), 0xF5A623u);
-  EXPECT_NE(rig.rgb(190 + 52 * 3 + 50 + 1, y), 0x1B2838u);
-  EXPECT_EQ(rig.rgb(190 + 52 * 2 + 50 + 1, y), 0x1A1A2Eu);
+  EXPECT_NE(rig.pixel(190 + 4, y), 0xF5A623u);
+  EXPECT_NE(rig.pixel(190 + 52 * 3 + 50 + 1, y), 0x1B2838u);
+  EXPECT_EQ(rig.pixel(190 + 52 * 2 + 50 + 1, y), 0x1A1A2Eu);
 }
 
 TEST_F(ColorRows, SwatchSetsDefaultUnsetsAndRepeatsChangeNothing) {
@@ -106,7 +105,7 @@ TEST_F(ColorRows, SwatchSetsDefaultUnsetsAndRepeatsChangeNothing) {
   EXPECT_EQ(board.rgb, 0xFF4A6Au);  // kept, but counts only while set
   clickDefault(1);
   EXPECT_FALSE(board.set);
-  EXPECT_EQ(wtest::clickSounds(), 4);
+  EXPECT_EQ(uitest::sounds(audio::Click), 4);
   EXPECT_FALSE(store::settings().bgColor.set);  // the other rows untouched
 }
 
@@ -114,12 +113,12 @@ TEST_F(ColorRows, ColourFromThePickerSelectsNoPreset) {
   store::settings().bgColor = store::OptColor{true, 0x2D80D2};
   rig.frame();
   const int y = static_cast<int>(rowTop(0)) + 26 + 17;
-  EXPECT_NE(rig.rgb(190 + 4, y), 0xF5A623u);  // Default not selected
+  EXPECT_NE(rig.pixel(190 + 4, y), 0xF5A623u);  // Default not selected
   for (int i = 1; i < 7; ++i) {
     // An unselected swatch has a thin border frame; its inner edge shows the swatch colour.
     size_t n = 0;
     const uint32_t c = ui::pages::colorPresets(0, &n)[i];
-    EXPECT_EQ(rig.rgb(190 + 52 * i + 50 + 1, y), c) << i;
+    EXPECT_EQ(rig.pixel(190 + 52 * i + 50 + 1, y), c) << i;
   }
 }
 
@@ -133,12 +132,12 @@ TEST_F(ColorRows, CustomOpensThePickerOnBlueAndOkWritesIt) {
   EXPECT_EQ(page.pickerTarget, 1);
   EXPECT_DOUBLE_EQ(page.pickerHue, 210);
   EXPECT_DOUBLE_EQ(page.pickerLightness, 0.5);
-  EXPECT_EQ(rig.rgb(640, 438), 0x2D80D2u);  // the result swatch
+  EXPECT_EQ(rig.pixel(640, 438), 0x2D80D2u);  // the result swatch
   rig.click(737, 518);
   EXPECT_EQ(page.pickerTarget, -1);
   EXPECT_TRUE(store::settings().boardColor.set);
   EXPECT_EQ(store::settings().boardColor.rgb, 0x2D80D2u);
-  EXPECT_EQ(wtest::clickSounds(), 2);
+  EXPECT_EQ(uitest::sounds(audio::Click), 2);
 }
 
 TEST_F(ColorRows, EveryOpeningStartsAgainFromBlue) {
@@ -157,15 +156,16 @@ TEST_F(ColorRows, EveryOpeningStartsAgainFromBlue) {
 
 TEST_F(ColorRows, HueFollowsTheHeldPointerOverTheStripOnly) {
   clickCustom(2);
+  rig.move(kStripX + kStripW / 4, kStripY + 10);
   rig.press(kStripX + kStripW / 4, kStripY + 10);
   EXPECT_DOUBLE_EQ(page.pickerHue, 90);
-  rig.dragTo(kStripX + kStripW - 0.5, kStripY + 10);
+  rig.dragTo(kStripX + kStripW - 0.5, kStripY + 10, 1);
   const double atEdge = page.pickerHue;
   EXPECT_NEAR(atEdge, 360 * (kStripW - 0.5) / kStripW, 1e-9);
-  rig.dragTo(kStripX + kStripW + 30, kStripY + 10);  // beyond the right edge: no longer followed
+  rig.dragTo(kStripX + kStripW + 30, kStripY + 10, 1);  // beyond the right edge: no longer followed
   EXPECT_DOUBLE_EQ(page.pickerHue, atEdge);
   rig.release();
-  rig.moveTo(kStripX + 10, kStripY + 10);  // over the strip, button up
+  rig.pointAt(kStripX + 10, kStripY + 10);  // over the strip, button up
   rig.frame();
   EXPECT_DOUBLE_EQ(page.pickerHue, atEdge);
   EXPECT_EQ(page.pickerTarget, 2);
@@ -173,18 +173,22 @@ TEST_F(ColorRows, HueFollowsTheHeldPointerOverTheStripOnly) {
 
 TEST_F(ColorRows, DarkestAndLightestResults) {
   clickCustom(3);
+  rig.move(kStripX, kStripY + 10);
   rig.press(kStripX, kStripY + 10);  // hue 0
   rig.release();
   EXPECT_DOUBLE_EQ(page.pickerHue, 0);
+  rig.move(454 - 5, 388);
   rig.press(454 - 5, 388);  // the lightness knob's grab area reaches past the track's left end
   rig.release();
   EXPECT_DOUBLE_EQ(page.pickerLightness, 0);
-  EXPECT_EQ(rig.rgb(640, 438), 0x150404u);
+  EXPECT_EQ(rig.pixel(640, 438), 0x150404u);
   rig.click(737, 518);
   EXPECT_EQ(store::settings().trayBorderColor.rgb, 0x150404u);
   clickCustom(3);
+  rig.move(kStripX, kStripY + 10);
   rig.press(kStripX, kStripY + 10);
   rig.release();
+  rig.move(454 + 372 + 5, 388);
   rig.press(454 + 372 + 5, 388);
   rig.release();
   EXPECT_DOUBLE_EQ(page.pickerLightness, 1);
@@ -207,7 +211,7 @@ TEST_F(ColorRows, ClickBesideThePickerCardDoesNothing) {
   rig.click(260, 120);  // the page's "Easy" button under the veil
   EXPECT_EQ(page.pickerTarget, 0);
   EXPECT_EQ(store::settings().difficulty, 1);
-  EXPECT_EQ(wtest::clickSounds(), 1);  // only the Custom button
+  EXPECT_EQ(uitest::sounds(audio::Click), 1);  // only the Custom button
 }
 
 // ---- Preview -----------------------------------------------------------------------------------
@@ -224,11 +228,11 @@ class Preview : public ColorRows {
 
 TEST_F(Preview, FreshRecordShowsTheBuiltInColours) {
   show();
-  EXPECT_EQ(rig.rgb(195, 390), 0x0E1320u);   // box, below the tray
-  EXPECT_EQ(rig.rgb(270, 370), 0x0E1320u);   // tray between two pieces
-  EXPECT_LE(wtest::colorDistance(rig.rgb(300, 356), 0x2A3350), 60);  // the tray's border
+  EXPECT_EQ(rig.pixel(195, 390), 0x0E1320u);   // box, below the tray
+  EXPECT_EQ(rig.pixel(270, 370), 0x0E1320u);   // tray between two pieces
+  EXPECT_LE(uitest::colorDistance(rig.pixel(300, 356), 0x2A3350), 60);  // the tray's border
   // The board: the accent at 0.04 over the box.
-  EXPECT_LE(wtest::colorDistance(rig.rgb(480, 300), wtest::over(0x0E1320, 0xF5A623, 0.04)), 1);
+  EXPECT_LE(uitest::colorDistance(rig.pixel(480, 300), uitest::over(0x0E1320, 0xF5A623, 0.04)), 1);
 }
 
 TEST_F(Preview, SetColoursFillBoxAndTray) {
@@ -237,9 +241,9 @@ TEST_F(Preview, SetColoursFillBoxAndTray) {
   s.trayBgColor = store::OptColor{true, 0x1F2937};
   s.trayBorderColor = store::OptColor{true, 0xFFFFFF};
   show();
-  EXPECT_EQ(rig.rgb(195, 390), 0x1A0E0Eu);
-  EXPECT_EQ(rig.rgb(270, 370), 0x1F2937u);
-  EXPECT_GE(rig.rgb(300, 356) & 0xFF, 0x80u);  // white border, half covered by the 1 px line
+  EXPECT_EQ(rig.pixel(195, 390), 0x1A0E0Eu);
+  EXPECT_EQ(rig.pixel(270, 370), 0x1F2937u);
+  EXPECT_GE(rig.pixel(300, 356) & 0xFF, 0x80u);  // white border, half covered by the 1 px line
 }
 
 // The board's rule, fractions kept: 0xB2EEEF (220.174) hides the lines as it does on the board,
@@ -257,9 +261,9 @@ TEST_F(Preview, GridHiddenOnlyAboveLuminance220) {
     s.bgColor = store::OptColor{true, c.bg};
     show();
     if (c.lines) {
-      EXPECT_GT(wtest::colorDistance(rig.rgb(316, 320), rig.rgb(300, 320)), 40) << std::hex << c.bg;
+      EXPECT_GT(uitest::colorDistance(rig.pixel(316, 320), rig.pixel(300, 320)), 40) << std::hex << c.bg;
     } else {
-      EXPECT_EQ(rig.rgb(316, 320), rig.rgb(300, 320)) << std::hex << c.bg;
+      EXPECT_EQ(rig.pixel(316, 320), rig.pixel(300, 320)) << std::hex << c.bg;
     }
   }
 }
@@ -267,12 +271,12 @@ TEST_F(Preview, GridHiddenOnlyAboveLuminance220) {
 TEST_F(Preview, HideConnectedBorderRemovesTheWhiteOutlines) {
   // The bottom edge of the outlined cell (0, 0) lies on y 281; cell (2, 0) has no outline.
   show();
-  const uint32_t withOutline = rig.rgb(250, 281), plainCell = rig.rgb(480, 281);
+  const uint32_t withOutline = rig.pixel(250, 281), plainCell = rig.pixel(480, 281);
   store::settings().hideConnectedBorder = true;
   show();
-  EXPECT_GT(wtest::colorDistance(withOutline, rig.rgb(250, 281)), 20);
-  EXPECT_EQ(rig.rgb(250, 281), rig.rgb(480, 281));
-  EXPECT_EQ(plainCell, rig.rgb(480, 281));
+  EXPECT_GT(uitest::colorDistance(withOutline, rig.pixel(250, 281)), 20);
+  EXPECT_EQ(rig.pixel(250, 281), rig.pixel(480, 281));
+  EXPECT_EQ(plainCell, rig.pixel(480, 281));
 }
 
 }  // namespace

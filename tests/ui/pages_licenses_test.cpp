@@ -12,7 +12,6 @@
 #include "pages_support.h"
 #include "ui/app.h"
 #include "ui/screens/pages.h"
-#include "widgets_support.h"
 
 namespace {
 
@@ -111,8 +110,8 @@ TEST_F(LicensesPage, ScrollRangeIsTheContentLessTheView) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     LicensesScreen fresh;
     Rig rig(c.w, c.h);
-    rig.use(&fresh);
-    rig.moveTo(c.w / 2.0, c.h / 2.0);
+    rig.driveScreen(&fresh);
+    rig.pointAt(c.w / 2.0, c.h / 2.0);
     for (int i = 0; i < 60; ++i) rig.wheel(-1);
     EXPECT_DOUBLE_EQ(fresh.scroll, c.maxScroll);
     for (int i = 0; i < 60; ++i) rig.wheel(1);
@@ -122,30 +121,30 @@ TEST_F(LicensesPage, ScrollRangeIsTheContentLessTheView) {
 
 TEST_F(LicensesPage, NoScrollBarWhenEverythingFits) {
   Rig tall(1280, 2200);
-  tall.use(&page);
+  tall.driveScreen(&page);
   tall.frame();
-  for (int y = 80; y < 2190; y += 50) EXPECT_EQ(tall.rgb(1274, y), ptest_pages::kBackground) << y;
+  for (int y = 80; y < 2190; y += 50) EXPECT_EQ(tall.pixel(1274, y), ptest_pages::kBackground) << y;
   LicensesScreen other;
   Rig normal(1280, 800);
-  normal.use(&other);
+  normal.driveScreen(&other);
   normal.frame();
-  EXPECT_NE(normal.rgb(1274, 70), ptest_pages::kBackground);  // the thumb at the top of the view
+  EXPECT_NE(normal.pixel(1274, 70), ptest_pages::kBackground);  // the thumb at the top of the view
 }
 
 TEST_F(LicensesPage, LinkClickIsTakenSilentlyAndChangesNothing) {
   Rig rig(1280, 800);
-  rig.use(&page);
+  rig.driveScreen(&page);
   rig.frame();
   ui::Game::instance().push(ui::GameState{ui::Licenses, "", 0, 0, 0});
   const uint32_t v = ui::Game::instance().version;
   // The first row's top is 60 + 50: its address line is centred at 182.
   rig.click(640, 182);
-  EXPECT_TRUE(rig.lastClickTaken());
-  EXPECT_EQ(wtest::clickSounds(), 0);
+  EXPECT_TRUE(rig.clickTaken());
+  EXPECT_EQ(uitest::sounds(audio::Click), 0);
   EXPECT_EQ(ui::Game::instance().version, v);
   EXPECT_DOUBLE_EQ(page.scroll, 0);
   rig.click(640, 124);  // the row's name is no control
-  EXPECT_FALSE(rig.lastClickTaken());
+  EXPECT_FALSE(rig.clickTaken());
   EXPECT_EQ(ui::Game::instance().version, v);
 }
 
@@ -156,7 +155,7 @@ TEST_F(LicensesPage, EscapeLeavesAndAsOnlyEntryComesBackAtTheTop) {
   rig.frame();
   auto* first = dynamic_cast<LicensesScreen*>(game.screen());
   ASSERT_NE(first, nullptr);
-  rig.moveTo(640, 400);
+  rig.pointAt(640, 400);
   rig.wheel(-5);
   EXPECT_GT(first->scroll, 0);
   rig.key(27);
@@ -193,15 +192,15 @@ TEST_F(LicensesPage, EachRowKeepsToItsOwnBand) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " scrolled " << c.steps * 60);
     LicensesScreen fresh;
     Rig rig(c.w, c.h);
-    rig.use(&fresh);
-    rig.moveTo(5, c.h / 2.0);
+    rig.driveScreen(&fresh);
+    rig.pointAt(5, c.h / 2.0);
     for (int i = 0; i < c.steps; ++i) rig.wheel(-1);
     rig.frame();
     const double y0 = c.w < 900 || c.h < 620 ? 52 : 60, mid = c.w / 2.0;
     ASSERT_DOUBLE_EQ(fresh.scroll, std::min(60.0 * c.steps, 2094 - (c.h - y0)));
-    rig.writePng("licenses_" + std::to_string(c.w) + "x" + std::to_string(c.h) + "_" +
-                 std::to_string(c.steps) + ".png");
-    wtest::Canvas sheet(c.w, c.h, ptest_pages::kBackground);
+    rig.writePng(uitest::pngPath("licenses_" + std::to_string(c.w) + "x" + std::to_string(c.h) + "_" +
+                                 std::to_string(c.steps) + ".png"));
+    uitest::Canvas sheet(c.w, c.h, ptest_pages::kBackground);
     int compared = 0;
     for (size_t i = 0; i < ui::pages::kLicenseRowCount; ++i) {
       const double t = y0 + 50 + 92.0 * i - fresh.scroll;
@@ -216,7 +215,7 @@ TEST_F(LicensesPage, EachRowKeepsToItsOwnBand) {
         ui::drawLine(cr, mid - 120, t + 86, mid + 120, t + 86, 1, 0x2A3350, 0.4);
       int differ = 0;  // the scroll bar lies right of w - 12
       for (int y = static_cast<int>(t); y < static_cast<int>(t) + 92; ++y)
-        for (int x = 0; x < c.w - 12; ++x) differ += wtest::colorDistance(rig.rgb(x, y), sheet.rgb(x, y)) > 2;
+        for (int x = 0; x < c.w - 12; ++x) differ += uitest::colorDistance(rig.pixel(x, y), sheet.rgb(x, y)) > 2;
       EXPECT_EQ(differ, 0) << "row " << i << " (" << row.name << ")";
       ++compared;
     }

@@ -1,6 +1,6 @@
 // Pictures of the settings, about and licenses pages, for a look by eye: every page and overlay
 // at 1280 x 800 and at the smallest window 800 x 560, in English, in two languages with long
-// words, in Japanese and in Arabic. Written into MERVATIL_PAGES_PNG when set, else the test's
+// words, in Japanese and in Arabic. Written into MERVATIL_TEST_PNG when set, else the test's
 // scratch folder. Each picture must show ink beyond the header.
 #include <gtest/gtest.h>
 
@@ -11,7 +11,6 @@
 #include "pages_support.h"
 #include "ui/app.h"
 #include "ui/screens/pages.h"
-#include "widgets_support.h"
 
 namespace {
 
@@ -33,8 +32,8 @@ class PagePictures : public ::testing::TestWithParam<std::tuple<const char*, std
     return std::string(page) + "_" + lang + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
   }
   void shoot(Rig& rig, const char* page) {
-    EXPECT_TRUE(rig.writePng(name(page))) << name(page);
-    const wtest::Box ink = wtest::inkBox(rig.canvas(), 0, 70, w, h - 70, ptest_pages::kBackground, 30);
+    EXPECT_TRUE(rig.writePng(uitest::pngPath(name(page)))) << name(page);
+    const uitest::Box ink = uitest::inkBox(rig.canvas(), 0, 70, w, h - 70, ptest_pages::kBackground, 30);
     EXPECT_FALSE(ink.empty()) << name(page);
   }
   std::string lang;
@@ -44,7 +43,7 @@ class PagePictures : public ::testing::TestWithParam<std::tuple<const char*, std
 TEST_P(PagePictures, Settings) {
   SettingsScreen page;
   Rig rig(w, h);
-  rig.use(&page);
+  rig.driveScreen(&page);
   rig.frames(2);
   shoot(rig, "settings");
   page.scroll = 400;
@@ -83,7 +82,7 @@ TEST_P(PagePictures, AboutAndLicenses) {
   }
   LicensesScreen page;
   Rig rig(w, h);
-  rig.use(&page);
+  rig.driveScreen(&page);
   rig.frame();
   shoot(rig, "licenses");
   page.scroll = 1000;

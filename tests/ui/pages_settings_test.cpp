@@ -18,7 +18,6 @@
 #include "store/storage.h"
 #include "ui/app.h"
 #include "ui/screens/pages.h"
-#include "widgets_support.h"
 
 namespace {
 
@@ -35,7 +34,7 @@ class SettingsPage : public ::testing::Test {
  protected:
   void SetUp() override {
     ptest_pages::freshWorld();
-    rig.use(&page);
+    rig.driveScreen(&page);
     rig.frame();  // the first frame measures the content
   }
   // Top of a page row at the page's current scroll.
@@ -71,7 +70,7 @@ TEST_F(SettingsPage, FirstFrameScrollsWithTwoThousandThenWithTheMeasuredHeight) 
   SettingsScreen fresh;
   EXPECT_DOUBLE_EQ(fresh.contentHeight, 2000);
   EXPECT_DOUBLE_EQ(page.contentHeight, 1454);
-  rig.moveTo(640, 400);
+  rig.pointAt(640, 400);
   for (int i = 0; i < 40; ++i) rig.wheel(-1);
   EXPECT_DOUBLE_EQ(page.scroll, 714);
 }
@@ -80,10 +79,10 @@ TEST(SettingsPageCompact, ScrollRangeFollowsTheCompactHeader) {
   ptest_pages::freshWorld();
   SettingsScreen page;
   Rig rig(800, 560);
-  rig.use(&page);
+  rig.driveScreen(&page);
   rig.frame();
   EXPECT_DOUBLE_EQ(page.contentHeight, 1454);
-  rig.moveTo(400, 300);
+  rig.pointAt(400, 300);
   for (int i = 0; i < 40; ++i) rig.wheel(-1);
   EXPECT_DOUBLE_EQ(page.scroll, 1454 - (560 - 52));
 }
@@ -103,21 +102,22 @@ TEST_F(SettingsPage, OptionButtonsAndSwitchesWriteTheRecordButNotTheFile) {
   EXPECT_FALSE(s.showSecondRow);
   rig.click(kColX + kColW / 2, top(404) + 20);
   EXPECT_TRUE(s.hideConnectedBorder);
-  EXPECT_EQ(wtest::clickSounds(), 6);
+  EXPECT_EQ(uitest::sounds(audio::Click), 6);
   EXPECT_FALSE(exists(dataFile("settings.dat")));
 }
 
 TEST_F(SettingsPage, MusicSliderIsSilentAndReachesTheSoundLayer) {
   scrollTo(714);
   const double y = top(1084) + 12, w = kColW - 70;
+  rig.move(kColX + 0.5 * w, y);
   rig.press(kColX + 0.5 * w, y);
   EXPECT_DOUBLE_EQ(store::settings().musicVolume, 0.5);
   EXPECT_DOUBLE_EQ(audio::musicVolume(), 0.5);
-  rig.dragTo(kColX + 0.2 * w, y);
+  rig.dragTo(kColX + 0.2 * w, y, 1);
   rig.release();
   EXPECT_DOUBLE_EQ(store::settings().musicVolume, 0.2);
   EXPECT_DOUBLE_EQ(audio::musicVolume(), 0.2);
-  EXPECT_EQ(wtest::clickSounds(), 0);
+  EXPECT_EQ(uitest::sounds(audio::Click), 0);
 }
 
 // The fault this guards: the press on a slider also began the page's scroll drag, which took
@@ -129,9 +129,10 @@ TEST_F(SettingsPage, ASliderKeepsThePointerItTookUntilTheRelease) {
   const double y = top(1084) + 12, w = kColW - 70;
   const double sfx = store::settings().sfxVolume;
   const bool soundOn = store::settings().soundOn;
+  rig.move(kColX + 0.35 * w, y);
   rig.press(kColX + 0.35 * w, y);
   for (int i = 1; i <= 12; ++i) {
-    rig.dragTo(kColX + (0.35 + 0.03 * i) * w, y + (i % 2 ? 1 : -1));
+    rig.dragTo(kColX + (0.35 + 0.03 * i) * w, y + (i % 2 ? 1 : -1), 1);
     EXPECT_NEAR(store::settings().musicVolume, 0.35 + 0.03 * i, 1e-9) << "frame " << i;
   }
   EXPECT_DOUBLE_EQ(page.scroll, 600);
@@ -139,24 +140,28 @@ TEST_F(SettingsPage, ASliderKeepsThePointerItTookUntilTheRelease) {
   rig.wheel(-2);
   EXPECT_DOUBLE_EQ(page.scroll, 600);
   // Far above its row, then over the effects slider: the music slider still follows alone.
-  rig.dragTo(kColX + 0.5 * w, y - 80);
+  rig.dragTo(kColX + 0.5 * w, y - 80, 1);
   EXPECT_NEAR(store::settings().musicVolume, 0.5, 1e-9);
-  rig.dragTo(kColX + 0.6 * w, top(1148) + 12);
+  rig.dragTo(kColX + 0.6 * w, top(1148) + 12, 1);
   EXPECT_NEAR(store::settings().musicVolume, 0.6, 1e-9);
   EXPECT_DOUBLE_EQ(store::settings().sfxVolume, sfx);
   // Let go over the sound switch: the release is no click for it.
-  rig.dragTo(kColX + 0.2 * w, top(1192) + 20);
+  rig.dragTo(kColX + 0.2 * w, top(1192) + 20, 1);
   rig.release();
   EXPECT_NEAR(store::settings().musicVolume, 0.2, 1e-9);
   EXPECT_EQ(store::settings().soundOn, soundOn);
   EXPECT_DOUBLE_EQ(page.scroll, 600);
-  EXPECT_EQ(wtest::clickSounds(), 0);
+  EXPECT_EQ(uitest::sounds(audio::Click), 0);
   // Afterwards the page scrolls by a drag again, and the next press on a slider is its own.
-  rig.press(kColX + kColW / 2, top(1060));
-  rig.dragTo(kColX + kColW / 2, top(1060) - 30);
+  const double pageY = top(1060);
+  rig.move(kColX + kColW / 2, pageY);
+  rig.press(kColX + kColW / 2, pageY);
+  rig.dragTo(kColX + kColW / 2, top(1060) - 30, 1);
   rig.release();
   EXPECT_GE(page.scroll, 630);  // the 30 px of the drag, and the fling has begun
-  rig.press(kColX + 0.9 * w, top(1148) + 12);
+  const double effectsY = top(1148) + 12;  // where the slider is before the fling moves it
+  rig.move(kColX + 0.9 * w, effectsY);
+  rig.press(kColX + 0.9 * w, effectsY);
   EXPECT_NEAR(store::settings().sfxVolume, 0.9, 1e-9);
   rig.release();
 }
@@ -164,16 +169,17 @@ TEST_F(SettingsPage, ASliderKeepsThePointerItTookUntilTheRelease) {
 TEST_F(SettingsPage, EffectsSliderClicksInEveryFrameItsValueMoves) {
   scrollTo(714);
   const double y = top(1148) + 12, w = kColW - 70;
+  rig.move(kColX + 0.5 * w, y);
   rig.press(kColX + 0.5 * w, y);
-  rig.dragTo(kColX + 0.6 * w, y);
-  rig.dragTo(kColX + 0.7 * w, y);
-  EXPECT_EQ(wtest::clickSounds(), 3);
+  rig.dragTo(kColX + 0.6 * w, y, 1);
+  rig.dragTo(kColX + 0.7 * w, y, 1);
+  EXPECT_EQ(uitest::sounds(audio::Click), 3);
   EXPECT_DOUBLE_EQ(audio::sfxVolume(), 0.7);
   rig.frames(5);  // held still: silent
-  EXPECT_EQ(wtest::clickSounds(), 3);
+  EXPECT_EQ(uitest::sounds(audio::Click), 3);
   rig.release();
   EXPECT_DOUBLE_EQ(store::settings().sfxVolume, 0.7);
-  EXPECT_EQ(wtest::clickSounds(), 3);
+  EXPECT_EQ(uitest::sounds(audio::Click), 3);
 }
 
 TEST_F(SettingsPage, SoundSwitchOffAndOnAgainRestartsTheMusic) {
@@ -257,7 +263,7 @@ TEST_F(SettingsOnStack, ChoosingALanguageSavesAndRebuildsThePageInIt) {
   const double buttonY = kY0 + 16 - 714 + 1272 + 23;
   rig.click(kColX + 100, buttonY);
   ASSERT_TRUE(old->languageListOpen);
-  EXPECT_EQ(wtest::clickSounds(), 1);
+  EXPECT_EQ(uitest::sounds(audio::Click), 1);
 
   int de = -1;
   const auto& langs = i18n::languages();
@@ -297,7 +303,7 @@ TEST_F(SettingsOnStack, ChoosingTheLanguageInUseStillSavesAndRebuilds) {
   EXPECT_EQ(store::settings().language, "");
   EXPECT_EQ(game.version, v + 1);
   EXPECT_TRUE(exists(dataFile("settings.dat")));
-  EXPECT_EQ(wtest::clickSounds(), 1);
+  EXPECT_EQ(uitest::sounds(audio::Click), 1);
 }
 
 TEST_F(SettingsPage, LanguageListClosesByEscapeOnlyAndLeavesThePageOpen) {
@@ -305,7 +311,7 @@ TEST_F(SettingsPage, LanguageListClosesByEscapeOnlyAndLeavesThePageOpen) {
   rig.frame();
   rig.click(100, 400);  // beside the card
   EXPECT_TRUE(page.languageListOpen);
-  EXPECT_EQ(wtest::clickSounds(), 0);
+  EXPECT_EQ(uitest::sounds(audio::Click), 0);
   const uint32_t v = ui::Game::instance().version;
   rig.key(27);
   EXPECT_FALSE(page.languageListOpen);
@@ -316,7 +322,7 @@ TEST_F(SettingsPage, LanguageListClosesByEscapeOnlyAndLeavesThePageOpen) {
 TEST_F(SettingsPage, LanguageListScrollsItsOwnRowsOnly) {
   page.languageListOpen = true;
   rig.frame();
-  rig.moveTo(kListX, 400);
+  rig.pointAt(kListX, 400);
   for (int i = 0; i < 40; ++i) rig.wheel(-1);
   EXPECT_DOUBLE_EQ(page.languageScroll, 23 * 40 - 496.0);  // 23 rows in a list area 496 high
   EXPECT_DOUBLE_EQ(page.scroll, 0);
@@ -350,7 +356,7 @@ class ResetProgress : public SettingsPage {
 
 TEST_F(ResetProgress, ConfirmEmptiesHistoryAndPuzzleAndNothingElse) {
   ASSERT_TRUE(page.resetConfirmOpen);
-  EXPECT_EQ(wtest::clickSounds(), 1);
+  EXPECT_EQ(uitest::sounds(audio::Click), 1);
   const uint32_t v = ui::Game::instance().version;
   rig.click(725, 467);
   EXPECT_FALSE(page.resetConfirmOpen);
@@ -359,7 +365,7 @@ TEST_F(ResetProgress, ConfirmEmptiesHistoryAndPuzzleAndNothingElse) {
   EXPECT_EQ(settingsText(store::settings()), before);
   EXPECT_FALSE(exists(dataFile("settings.dat")));
   EXPECT_EQ(ui::Game::instance().version, v);  // the page stays
-  EXPECT_EQ(wtest::clickSounds(), 2);
+  EXPECT_EQ(uitest::sounds(audio::Click), 2);
 
   store::resetForTesting();
   store::init();
@@ -373,7 +379,7 @@ TEST_F(ResetProgress, CancelBesideTheDialogChangesNothing) {
   EXPECT_EQ(store::solves().size(), 2u);
   EXPECT_TRUE(store::currentPuzzle().valid);
   EXPECT_EQ(settingsText(store::settings()), before);
-  EXPECT_EQ(wtest::clickSounds(), 2);  // the reset button and the dialog's cancel
+  EXPECT_EQ(uitest::sounds(audio::Click), 2);  // the reset button and the dialog's cancel
 }
 
 TEST_F(ResetProgress, EscapeCancelsTheDialogAndKeepsThePage) {
@@ -405,10 +411,10 @@ TEST_P(UnderAnOverlay, PageControlsNeitherActNorSoundNorScroll) {
     rig.frame();
     rig.click(pt[0], pt[1]);
   }
-  EXPECT_EQ(wtest::clickSounds(), 3 * GetParam().soundsPerClickBeside);
+  EXPECT_EQ(uitest::sounds(audio::Click), 3 * GetParam().soundsPerClickBeside);
   GetParam().open(page);
   rig.frame();
-  rig.moveTo(kColX + 20, top(356) + 20);
+  rig.pointAt(kColX + 20, top(356) + 20);
   rig.wheel(-3);
   EXPECT_DOUBLE_EQ(page.scroll, 0);
   EXPECT_EQ(settingsText(store::settings()), before);
@@ -422,8 +428,9 @@ TEST_P(UnderAnOverlay, HeldPointerOnAPageSliderMovesNothing) {
   GetParam().open(page);
   rig.frame();
   const double y = top(1084) + 12;
+  rig.move(kColX + 5, y);
   rig.press(kColX + 5, y);  // left of every card
-  rig.dragTo(kColX + 10, y);
+  rig.dragTo(kColX + 10, y, 1);
   rig.release();
   EXPECT_DOUBLE_EQ(store::settings().musicVolume, 0.35);
   EXPECT_DOUBLE_EQ(page.scroll, 714);
@@ -455,12 +462,12 @@ TEST_F(SettingsPage, OverlayButtonOverAPageControlActsOnTheOverlayOnly) {
   // {190, 480, 900, 40} of the page beneath.
   rig.click(kColX + kColW - 65, top(460) + 9);  // Custom of the background row
   ASSERT_EQ(page.pickerTarget, 0);
-  wtest::resetSounds();
+  uitest::resetSounds();
   rig.click(543, 518);
   EXPECT_EQ(page.pickerTarget, -1);
   EXPECT_FALSE(store::settings().hideConnectedBorder);
   EXPECT_FALSE(store::settings().bgColor.set);
-  EXPECT_EQ(wtest::clickSounds(), 1);
+  EXPECT_EQ(uitest::sounds(audio::Click), 1);
 }
 
 }  // namespace

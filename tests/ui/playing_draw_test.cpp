@@ -2,7 +2,7 @@
 // frame, pieces, strips, the finished picture) and the overlay (header, hint, scroll bars, the
 // solve's glow and flash). Texts are compared with the same text drawn in the header's style
 // on a blank surface; colours and alphas are the ones the screen's design fixes, worked out
-// here by hand. Set MERVATIL_PLAYING_PNG to a folder to keep pictures of the probed frames.
+// here by hand. Set MERVATIL_TEST_PNG to a folder to keep pictures of the probed frames.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -80,30 +80,8 @@ ui::TextStyle headerText(double size, uint32_t color, int align = 0) {
   return t;
 }
 
-// A blank surface of the window's size to draw what a region of the overlay must hold.
-class Expected {
- public:
-  Expected(int w, int h)
-      : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), cr_(cairo_create(surface_)) {}
-  ~Expected() {
-    cairo_destroy(cr_);
-    cairo_surface_destroy(surface_);
-  }
-  Expected(const Expected&) = delete;
-  Expected& operator=(const Expected&) = delete;
-  cairo_t* cr() { return cr_; }
-  cairo_surface_t* surface() {
-    cairo_surface_flush(surface_);
-    return surface_;
-  }
-
- private:
-  cairo_surface_t* surface_;
-  cairo_t* cr_;
-};
-
 double textWidth(const std::string& text, const ui::TextStyle& style) {
-  Expected scratch(4, 4);
+  uitest::Canvas scratch(4, 4, uitest::kTransparent);
   double w = 0, h = 0;
   ui::measureText(scratch.cr(), text, style, &w, &h);
   return w;
@@ -135,7 +113,8 @@ int differingPixels(cairo_surface_t* a, cairo_surface_t* b, int x0, int y0, int 
 
 // Inked pixels (alpha above 32) of a region of a surface.
 int inked(cairo_surface_t* s, int x0, int y0, int x1, int y1) {
-  Expected blank(cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+  uitest::Canvas blank(cairo_image_surface_get_width(s), cairo_image_surface_get_height(s),
+                       uitest::kTransparent);
   return differingPixels(s, blank.surface(), x0, y0, x1, y1, 32);
 }
 
@@ -184,7 +163,7 @@ TEST_F(PlayingDraw, HeaderShowsThePlacedCountAndThePlayTime) {
       rig.open("level1", 5, 6);
       rig.frame();
       rig.frames(c.frames, c.dt);
-      Expected want(w, h);
+      uitest::Canvas want(w, h, uitest::kTransparent);
       ui::drawText(want.cr(), w - 110, 18, c.progress, headerText(18, kLight, 2));
       ui::drawText(want.cr(), w - 20, 18, c.time, headerText(16, kAccent, 2));
       EXPECT_GT(inked(want.surface(), w - 300, 0, w - 100, 56), 50) << what;
@@ -242,7 +221,7 @@ TEST_F(PlayingDraw, ZoomClusterStepsResetsAndLabelsTheZoom) {
       EXPECT_NEAR(s.panX, panX, 1e-9) << what;
       EXPECT_NEAR(s.panY, panY, 1e-9) << what;
       rig.move(-100, -100);  // a frame with no button hovered
-      Expected want(w, h);
+      uitest::Canvas want(w, h, uitest::kTransparent);
       const bool zoomed = z > 1.001;
       ui::drawTextCentered(want.cr(), x0 + 66, 27, std::to_string(std::lround(z * 100)) + "%",
                            headerText(13, zoomed ? kAccent : kMuted));
@@ -301,7 +280,7 @@ TEST_F(PlayingDraw, TitleKeepsClearOfTheClusterAndTheBackButton) {
     // The case is what its name says.
     ASSERT_EQ(c.w / 2.0 + tw / 2 > right, c.limit != kCentred) << c.what;
     ASSERT_EQ(right - tw < left, c.limit == kLeft) << c.what;
-    Expected want(c.w, c.h);
+    uitest::Canvas want(c.w, c.h, uitest::kTransparent);
     ui::drawTextCentered(want.cr(), cx, 28, title, headerText(16, kAccent));
     EXPECT_EQ(differingPixels(rig.overlay(), want.surface(), int(left) - 6, 8, int(end), 48), 0) << c.what;
     rig.shot("title_" + std::to_string(c.w) + (c.cluster ? "_cluster" : ""));

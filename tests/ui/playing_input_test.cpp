@@ -32,7 +32,7 @@ class BoardInput : public ::testing::Test {
   // Presses on the piece's centre and drags it so that its box lands at (bx, by) on the board.
   void dragPieceTo(core::Piece& p, double bx, double by) {
     rig.press(rig.centreX(p), rig.centreY(p));
-    rig.dragTo(rig.sx(bx + boxW(rig.puzzle()) / 2), rig.sy(by + boxH(rig.puzzle()) / 2));
+    rig.dragTo(rig.sx(bx + boxW(rig.puzzle()) / 2), rig.sy(by + boxH(rig.puzzle()) / 2), 8);
     rig.release();
   }
   // Piece 0 put loose over the board's middle, above every other piece.
@@ -108,7 +108,7 @@ TEST_F(BoardInput, AReleaseWithTheLastMotionDropsWhereThePointerLetGo) {
   pz.targetOf(*p, &tx, &ty);
   const double step = 2 * pz.snapThreshold();  // the last motion: twice the snap distance
   rig.press(rig.centreX(*p), rig.centreY(*p));
-  rig.dragTo(rig.sx(tx + boxW(pz) / 2 - step), rig.sy(ty + boxH(pz) / 2));
+  rig.dragTo(rig.sx(tx + boxW(pz) / 2 - step), rig.sy(ty + boxH(pz) / 2), 8);
   ASSERT_TRUE(s.dragging);
   // One frame: the pointer reaches the cell and the button comes up.
   rig.in().mouseX = rig.sx(tx + boxW(pz) / 2);

@@ -1,6 +1,6 @@
 # The splash, menu, level select, solved and gallery screens: their layout and progress rules
 # as plain functions, and the screens driven through the real stack without a window.
-# audio::play is wrapped at link time so that the tests count every sound.
+# The tests count every sound through audio::playRequests.
 mervatil_gtest(menus_test LABEL unit
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/menus_support.cpp
@@ -10,4 +10,4 @@ mervatil_gtest(menus_test LABEL unit
     ${CMAKE_CURRENT_LIST_DIR}/menus_rest_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menus_screens_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menus_solved_test.cpp
-  LIBS ui "-Wl,--wrap=_ZN5audio4playENS_3SfxE")
+  LIBS ui_test_rig)

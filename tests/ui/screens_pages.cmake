@@ -1,15 +1,14 @@
 # The settings, about and licenses pages driven headless on cairo image surfaces with hand-built
-# frame contexts, the store in each test's own data folder. audio::play is wrapped at link time
-# (widgets_support.cpp) so that the tests count the click sounds.
+# frame contexts, the store in each test's own data folder. The tests count the click sounds
+# through audio::playRequests.
 mervatil_gtest(pages_test LABEL unit
   SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/widgets_support.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pages_settings_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pages_colors_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pages_about_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pages_licenses_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pages_screenshots_test.cpp
-  LIBS ui "-Wl,--wrap=_ZN5audio4playENS_3SfxE")
+  LIBS ui_test_rig)
 # What the licences and about pages must show, from sources other than the pages' code: the
 # versions pkg-config found for the libraries, the stb_image header, and the install prefix's
 # documentation folder.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_rig.h"
 #include "ui/events.h"
 #include "ui/gpu.h"
 #include "ui/overlay.h"
@@ -591,17 +592,8 @@ TEST(Termination, SkippedFramesStillHonourATerminationRequest) {
 
 class OverlayTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    target = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(target, nullptr);
-    renderer = SDL_CreateSoftwareRenderer(target);
-    ASSERT_NE(renderer, nullptr);
-  }
-  void TearDown() override {
-    ui::overlayDestroy(overlay);
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
-  }
+  void SetUp() override { ASSERT_NE(renderer, nullptr); }
+  void TearDown() override { ui::overlayDestroy(overlay); }
   uint32_t pixel(int x, int y) {
     uint32_t p = 0;
     SDL_Rect r{x, y, 1, 1};
@@ -613,8 +605,8 @@ class OverlayTest : public ::testing::Test {
     SDL_RenderClear(renderer);
   }
   ui::Overlay overlay;
-  SDL_Surface* target = nullptr;
-  SDL_Renderer* renderer = nullptr;
+  uitest::SoftwareTarget target{40, 30};
+  SDL_Renderer* renderer = target.renderer();
 };
 
 // SDL's software blender rounds on its own (up to 2 off); the faults looked for are ~64 off.

@@ -1,47 +1,25 @@
 #pragma once
-// A GPU layer on SDL's software renderer over an in-memory 512 x 512 surface, and a way to
-// read a texture's texels back, for the tests of the textures the layer caches.
-#include <SDL.h>
+// The GPU layer on the frame rig's software target (512 x 512), for the tests of the textures
+// the layer caches; texels() reads a texture back.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "frame_rig.h"
 #include "ui/gpu.h"
 
 class TextureRig : public ::testing::Test {
  protected:
   void SetUp() override {
-    target_ = SDL_CreateRGBSurfaceWithFormat(0, 512, 512, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(target_, nullptr);
-    renderer_ = SDL_CreateSoftwareRenderer(target_);
-    ASSERT_NE(renderer_, nullptr);
+    ASSERT_TRUE(target_.ok());
     testing::internal::CaptureStderr();  // the software renderer's "[gpu]" line
-    ui::gpuInit(renderer_);
+    ui::gpuInit(target_.renderer());
     testing::internal::GetCapturedStderr();
     ui::gpuSetScale(1);
   }
-  void TearDown() override {
-    ui::gpuShutdown();
-    SDL_DestroyRenderer(renderer_);
-    SDL_FreeSurface(target_);
-  }
+  void TearDown() override { ui::gpuShutdown(); }
   // Texels as straight-alpha ARGB words, whichever way the layer stores them.
-  std::vector<uint32_t> texels(SDL_Texture* tex, int* w, int* h) {
-    SDL_QueryTexture(tex, nullptr, nullptr, w, h);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-    SDL_SetTextureAlphaMod(tex, 255);
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_Rect rect{0, 0, *w, *h};
-    SDL_RenderCopy(renderer_, tex, nullptr, &rect);
-    std::vector<uint32_t> out(size_t(*w) * *h);
-    SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, out.data(), *w * 4);
-    SDL_SetTextureBlendMode(tex, ui::gpuBlendMode());
-    if (ui::gpuPremultiplied()) ui::unpremultiply(out.data(), out.data(), out.size());
-    return out;
-  }
-  SDL_Surface* target_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  std::vector<uint32_t> texels(SDL_Texture* tex, int* w, int* h) { return target_.texels(tex, w, h); }
+  uitest::SoftwareTarget target_{512, 512};
 };

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "frame_rig.h"
 #include "ui/app.h"
 #include "ui/draw.h"
 #include "ui/widgets.h"
-#include "widgets_support.h"
 
 namespace {
 
-using namespace wtest;
+using namespace uitest;
 
 constexpr uint32_t kDarkest = 0x0E1320, kPanel = 0x182033, kBorder = 0x2A3350, kAccent = 0xF5A623;
 constexpr uint32_t kLight = 0xF2F2F2, kGreen = 0x4CAF50, kLightGreen = 0xA5D6A7, kOnPrimary = 0x1A1A1A;
@@ -41,7 +41,7 @@ TEST(BackButtonRect, MarginFollowsTheCompactRule) {
                               {1280, 800, 16}, {800, 560, 12}};
   for (const WindowCase& c : cases) {
     Canvas canvas(10, 10);
-    ui::Ctx ctx = frame(canvas, c.w, c.h);
+    ui::Ctx ctx = handBuiltCtx(canvas, c.w, c.h);
     const ui::Rect r = ui::backButtonRect(ctx);
     EXPECT_EQ(r.x, c.margin) << c.w << "x" << c.h;
     EXPECT_EQ(r.y, c.margin) << c.w << "x" << c.h;
@@ -60,7 +60,7 @@ TEST_F(Widgets, MenuButtonLabelSizeIsCappedAt18) {
   } cases[] = {{52, 18}, {40, 16.8}};
   for (const Case& c : cases) {
     Canvas button(300, 100), reference(300, 100);
-    ui::Ctx ctx = frame(button, 1280, 800);
+    ui::Ctx ctx = handBuiltCtx(button, 1280, 800);
     const ui::Rect r{20, 20, 260, c.h};
     ui::menuButton(ctx, r, "Continue", true);
     ui::fillRect(reference.cr(), ui::Rect{0, 0, 300, 100}, kAccent, 1.0);
@@ -98,7 +98,7 @@ TEST_F(Widgets, MenuButtonHoverRingAndPressedLook) {
   };
   for (const Case& c : cases) {
     Canvas cv(300, 200);
-    ui::Ctx ctx = frame(cv, 1280, 800, c.hover ? 60 : 5, c.hover ? 76 : 5);
+    ui::Ctx ctx = handBuiltCtx(cv, 1280, 800, c.hover ? 60 : 5, c.hover ? 76 : 5);
     ctx.in.mouseDown = c.down;
     ui::menuButton(ctx, r, "New puzzle", false);
     EXPECT_LE(colorDistance(cv.rgb(60, 56), c.body), 2) << c.name;
@@ -107,20 +107,20 @@ TEST_F(Widgets, MenuButtonHoverRingAndPressedLook) {
 }
 
 TEST_F(Widgets, ClickGoesOnlyToTheFirstOfTwoOverlappingButtons) {
-  ui::Ctx ctx = frame(canvas, 1280, 800);
+  ui::Ctx ctx = handBuiltCtx(canvas, 1280, 800);
   click(ctx, 100, 40);
   EXPECT_TRUE(ui::menuButton(ctx, ui::Rect{20, 20, 200, 52}, "first", true));
   EXPECT_FALSE(ui::menuButton(ctx, ui::Rect{60, 30, 200, 52}, "second", false));
-  EXPECT_EQ(clickSounds(), 1);
+  EXPECT_EQ(sounds(audio::Click), 1);
 }
 
 TEST_F(Widgets, NoClickNoSoundWhileOnlyHoveringOrHolding) {
-  ui::Ctx ctx = frame(canvas, 1280, 800, 100, 40);
+  ui::Ctx ctx = handBuiltCtx(canvas, 1280, 800, 100, 40);
   ctx.in.mouseDown = true;
   ctx.in.pressed = true;
   EXPECT_FALSE(ui::menuButton(ctx, ui::Rect{20, 20, 200, 52}, "x", true));
   EXPECT_FALSE(ui::plainButton(ctx, ui::Rect{20, 20, 200, 52}, "x", false));
-  EXPECT_EQ(clickSounds(), 0);
+  EXPECT_EQ(sounds(audio::Click), 0);
 }
 
 // ---- difficulty chip ----
@@ -141,7 +141,7 @@ TEST_F(Widgets, ChipLooksByState) {
   };
   for (const Case& c : cases) {
     Canvas cv(300, 200);
-    ui::Ctx ctx = frame(cv, 1280, 800, c.hover ? 195 : 5, c.hover ? 125 : 5);
+    ui::Ctx ctx = handBuiltCtx(cv, 1280, 800, c.hover ? 195 : 5, c.hover ? 125 : 5);
     ui::difficultyChip(ctx, r, "5\u00D76", static_cast<ui::ChipState>(c.state));
     const std::string name = "state " + std::to_string(c.state) + (c.hover ? " hovered" : "");
     EXPECT_LE(colorDistance(cv.rgb(105, 115), over(0, c.fill, c.fillAlpha)), 2) << name;
@@ -156,7 +156,7 @@ TEST_F(Widgets, ChipLooksByState) {
 }
 
 TEST_F(Widgets, SolvedChipShowsAGreenCheckAtItsRightEnd) {
-  ui::Ctx ctx = frame(canvas, 1280, 800);
+  ui::Ctx ctx = handBuiltCtx(canvas, 1280, 800);
   const ui::Rect r{100, 100, 100, 30};
   ui::difficultyChip(ctx, r, "5\u00D76", ui::ChipState::Solved);
   const Box check = inkBox(canvas, 180, 103, 18, 24, over(0, kGreen, 0.18), 60);
@@ -172,20 +172,20 @@ TEST_F(Widgets, SolvedChipShowsAGreenCheckAtItsRightEnd) {
 
 TEST_F(Widgets, DisabledLetterButtonNeverClicksAndHasNoPlate) {
   const ui::Rect r{100, 100, 40, 40};
-  ui::Ctx ctx = frame(canvas, 1280, 800);
+  ui::Ctx ctx = handBuiltCtx(canvas, 1280, 800);
   click(ctx, 103, 120);
   EXPECT_FALSE(ui::letterButton(ctx, r, "?", true));
   EXPECT_FALSE(ctx.clickTaken);
-  EXPECT_EQ(clickSounds(), 0);
+  EXPECT_EQ(sounds(audio::Click), 0);
   // Veil only: 0x0E1320 at 0.7 over the black ground, no 0x182033 plate beneath it.
   EXPECT_LE(colorDistance(canvas.rgb(103, 120), over(0, kDarkest, 0.7)), 2);
 
   Canvas live(400, 300);
-  ui::Ctx ctx2 = frame(live, 1280, 800);
+  ui::Ctx ctx2 = handBuiltCtx(live, 1280, 800);
   click(ctx2, 103, 120);
   EXPECT_TRUE(ui::letterButton(ctx2, r, "?", false));
   EXPECT_LE(colorDistance(live.rgb(103, 120), over(0, kPanel, 0.9)), 2);  // the hover plate
-  EXPECT_EQ(clickSounds(), 1);
+  EXPECT_EQ(sounds(audio::Click), 1);
 }
 
 // ---- plain button ----
@@ -198,7 +198,7 @@ TEST_F(Widgets, PlainButtonFills) {
   } cases[] = {{true, false, kAccent}, {false, true, kPanel}, {false, false, over(0, kPanel, 0.85)}};
   for (const Case& c : cases) {
     Canvas cv(300, 200);
-    ui::Ctx ctx = frame(cv, 1280, 800, c.hover ? 105 : 5, c.hover ? 110 : 5);
+    ui::Ctx ctx = handBuiltCtx(cv, 1280, 800, c.hover ? 105 : 5, c.hover ? 110 : 5);
     ui::plainButton(ctx, r, "Easy\n5\u00D76", c.selected);
     EXPECT_LE(colorDistance(cv.rgb(106, 122), c.fill), 2) << c.selected << c.hover;
   }
@@ -220,16 +220,16 @@ TEST_F(Widgets, SliderFollowsTheHeldPointerInItsGrownRectangle) {
   };
   for (const Case& c : cases) {
     Canvas cv(400, 300);
-    ui::Ctx ctx = frame(cv, 1280, 800, c.mx, c.my);
+    ui::Ctx ctx = handBuiltCtx(cv, 1280, 800, c.mx, c.my);
     ctx.in.mouseDown = c.down;
     EXPECT_DOUBLE_EQ(ui::slider(ctx, r, c.value), c.want) << c.mx << "," << c.my;
     EXPECT_EQ(ctx.clickTaken, c.want != c.value) << c.mx << "," << c.my;
   }
-  EXPECT_EQ(clickSounds(), 0);
+  EXPECT_EQ(sounds(audio::Click), 0);
 }
 
 TEST_F(Widgets, SliderKnobSitsAtTheValue) {
-  ui::Ctx ctx = frame(canvas, 1280, 800);
+  ui::Ctx ctx = handBuiltCtx(canvas, 1280, 800);
   ui::slider(ctx, ui::Rect{100, 200, 200, 24}, 0.25);
   EXPECT_LE(colorDistance(canvas.rgb(150, 212), kDarkest), 2);  // inner disc at x + w v
   EXPECT_LE(colorDistance(canvas.rgb(158, 212), kAccent), 2);   // its accent ring
@@ -245,14 +245,14 @@ TEST_F(Widgets, SliderKnobSitsAtTheValue) {
 TEST_F(Widgets, SliderStaysStillWhenInertHiddenOrTaken) {
   const ui::Rect r{100, 200, 200, 24};
   {
-    ui::Ctx ctx = frame(canvas, 1280, 800, 200, 212);
+    ui::Ctx ctx = handBuiltCtx(canvas, 1280, 800, 200, 212);
     ctx.in.mouseDown = true;
     ui::InertScope page(ctx, true);
     EXPECT_EQ(ui::slider(ctx, r, 0.3), 0.3);
     EXPECT_FALSE(ctx.clickTaken);
   }
   {
-    ui::Ctx ctx = frame(canvas, 1280, 800, 200, 212);
+    ui::Ctx ctx = handBuiltCtx(canvas, 1280, 800, 200, 212);
     ctx.in.mouseDown = true;
     ctx.pushClickClip(ui::Rect{0, 0, 400, 150});
     EXPECT_EQ(ui::slider(ctx, r, 0.3), 0.3);
@@ -260,7 +260,7 @@ TEST_F(Widgets, SliderStaysStillWhenInertHiddenOrTaken) {
     EXPECT_EQ(ui::slider(ctx, r, 0.3), 0.5);
   }
   {
-    ui::Ctx ctx = frame(canvas, 1280, 800, 200, 212);
+    ui::Ctx ctx = handBuiltCtx(canvas, 1280, 800, 200, 212);
     ctx.in.mouseDown = true;
     ctx.clickTaken = true;
     EXPECT_EQ(ui::slider(ctx, r, 0.3), 0.3);
@@ -284,45 +284,41 @@ TEST_F(Widgets, SliderThatTookThePressKeepsThePointerUntilRelease) {
   const ui::Rect button{0, 0, 400, 60};  // drawn after the sliders, under the last pointer
   double scroll = 100, m = 0.3, e = 0.8;
   bool clicked = false;
-  ui::Ctx ctx = frame(canvas, 1280, 800, 140, 212);
-  auto step = [&](double mx, double my, bool down, bool pressed, bool released) {
-    const double dy = my - ctx.in.mouseY;
-    nextFrame(ctx, mx, my);
-    ctx.in.mouseDown = down;
-    ctx.in.pressed = pressed;
-    ctx.in.clicked = released;
-    ctx.in.dy = dy;
+  FrameRig rig(1280, 800);
+  rig.driveWidgets([&](ui::Ctx& ctx) {
     ui::applyScroll(ctx, view, 1000, &scroll);
     ui::beginScrollView(ctx, view);
     m = ui::slider(ctx, music, m);
     e = ui::slider(ctx, effects, e);
     ui::endScrollView(ctx);
     clicked = ui::plainButton(ctx, button, "next", false);
-  };
-  step(140, 212, true, true, false);
+  });
+  rig.move(140, 212);
+  EXPECT_DOUBLE_EQ(m, 0.3);
+  rig.press(140, 212);
   EXPECT_DOUBLE_EQ(m, 0.2);
   for (int i = 1; i <= 10; ++i) {
-    step(140 + 10 * i, 212 + (i % 2 ? 1 : -1), true, false, false);
+    rig.dragTo(140 + 10 * i, 212 + (i % 2 ? 1 : -1), 1);
     EXPECT_DOUBLE_EQ(m, 0.2 + 0.05 * i) << "frame " << i;
   }
   EXPECT_DOUBLE_EQ(scroll, 100);
-  step(180, 272, true, false, false);  // over the other slider
+  rig.dragTo(180, 272, 1);  // over the other slider
   EXPECT_DOUBLE_EQ(m, 0.4);
   EXPECT_DOUBLE_EQ(e, 0.8);
-  step(260, 30, true, false, false);  // above the view, over the button
+  rig.dragTo(260, 30, 1);  // above the view, over the button
   EXPECT_DOUBLE_EQ(m, 0.8);
-  step(260, 30, false, false, true);
+  rig.release();
   EXPECT_FALSE(clicked);
   EXPECT_DOUBLE_EQ(m, 0.8);
   EXPECT_DOUBLE_EQ(scroll, 100);
-  EXPECT_EQ(ctx.scrollVelocity, 0);
-  step(260, 30, false, false, false);
-  EXPECT_EQ(ctx.heldSlider.w, 0);
-  EXPECT_EQ(clickSounds(), 0);
+  EXPECT_EQ(rig.ctx().scrollVelocity, 0);
+  rig.frame();
+  EXPECT_EQ(rig.ctx().heldSlider.w, 0);
+  EXPECT_EQ(sounds(audio::Click), 0);
   // Without a slider under it, the same press and wobble scroll the area and keep the click.
-  step(50, 212, false, false, false);
-  step(50, 212, true, true, false);
-  for (int i = 1; i <= 10; ++i) step(50, 212 + (i % 2 ? 1 : -1) - 2 * i, true, false, false);
+  rig.move(50, 212);
+  rig.press(50, 212);
+  for (int i = 1; i <= 10; ++i) rig.dragTo(50, 212 + (i % 2 ? 1 : -1) - 2 * i, 1);
   EXPECT_DOUBLE_EQ(scroll, 100 + 20 + 1);
   EXPECT_DOUBLE_EQ(m, 0.8);
 }
@@ -333,20 +329,20 @@ TEST_F(Widgets, ToggleRowTogglesOnAClickAnywhereOnTheRow) {
   const ui::Rect r{20, 100, 360, 44};
   for (bool on : {false, true}) {
     Canvas cv(400, 300);
-    ui::Ctx ctx = frame(cv, 1280, 800);
+    ui::Ctx ctx = handBuiltCtx(cv, 1280, 800);
     click(ctx, 30, 110);  // on the label, far from the switch
     EXPECT_EQ(ui::toggleRow(ctx, r, "Show second row", on), !on);
-    ui::Ctx idle = frame(cv, 1280, 800, 30, 110);
+    ui::Ctx idle = handBuiltCtx(cv, 1280, 800, 30, 110);
     EXPECT_EQ(ui::toggleRow(idle, r, "Show second row", on), on);
   }
-  EXPECT_EQ(clickSounds(), 2);
+  EXPECT_EQ(sounds(audio::Click), 2);
 }
 
 TEST_F(Widgets, ToggleKnobPosition) {
   const ui::Rect r{20, 100, 360, 44};  // track {322, 108, 52, 28}, cy 122
   for (bool on : {false, true}) {
     Canvas cv(400, 300);
-    ui::Ctx ctx = frame(cv, 1280, 800);
+    ui::Ctx ctx = handBuiltCtx(cv, 1280, 800);
     ui::toggleRow(ctx, r, "Sound", on);
     const uint32_t track = on ? kAccent : kBorder;
     EXPECT_LE(colorDistance(cv.rgb(on ? 360 : 336, 122), kDarkest), 2) << on;  // knob
@@ -360,7 +356,7 @@ TEST_F(Widgets, SwatchFillAndBorder) {
   const ui::Rect r{100, 100, 40, 40};
   for (bool selected : {false, true}) {
     Canvas cv(300, 200);
-    ui::Ctx ctx = frame(cv, 1280, 800);
+    ui::Ctx ctx = handBuiltCtx(cv, 1280, 800);
     click(ctx, 120, 120);
     EXPECT_TRUE(ui::colorSwatch(ctx, r, 0x3366CC, selected));
     EXPECT_LE(colorDistance(cv.rgb(120, 120), 0x3366CC), 1);
@@ -368,7 +364,7 @@ TEST_F(Widgets, SwatchFillAndBorder) {
     const uint32_t edge = selected ? kAccent : over(0x3366CC, kBorder, 0.5);
     EXPECT_LE(colorDistance(cv.rgb(100, 120), edge), 3) << selected;
   }
-  EXPECT_EQ(clickSounds(), 2);
+  EXPECT_EQ(sounds(audio::Click), 2);
 }
 
 // ---- icons ----
@@ -415,7 +411,7 @@ TEST(Icons, ClockRingAndHands) {
 TEST_F(Widgets, ControlsUnderAnOpenOverlayAreDrawnButInert) {
   const ui::Rect r{50, 50, 200, 52};
   Canvas inert(300, 200), idle(300, 200);
-  ui::Ctx ctx = frame(inert, 1280, 800);
+  ui::Ctx ctx = handBuiltCtx(inert, 1280, 800);
   click(ctx, 100, 70);
   {
     ui::InertScope page(ctx, true);
@@ -429,31 +425,31 @@ TEST_F(Widgets, ControlsUnderAnOpenOverlayAreDrawnButInert) {
   }
   EXPECT_FALSE(ctx.locked);
   EXPECT_FALSE(ctx.clickTaken);
-  EXPECT_EQ(clickSounds(), 0);
+  EXPECT_EQ(sounds(audio::Click), 0);
   // The click is still there for the overlay drawn afterwards.
   EXPECT_TRUE(ui::menuButton(ctx, r, "overlay", true));
-  EXPECT_EQ(clickSounds(), 1);
+  EXPECT_EQ(sounds(audio::Click), 1);
 
   // Drawn like an idle button: no hover ring under the pointer.
   Canvas a(300, 200), b(300, 200);
-  ui::Ctx pointed = frame(a, 1280, 800, 100, 70);
+  ui::Ctx pointed = handBuiltCtx(a, 1280, 800, 100, 70);
   {
     ui::InertScope page(pointed, true);
     ui::menuButton(pointed, r, "New puzzle", false);
   }
-  ui::Ctx away = frame(b, 1280, 800);
+  ui::Ctx away = handBuiltCtx(b, 1280, 800);
   ui::menuButton(away, r, "New puzzle", false);
   EXPECT_EQ(a.rgb(49, 76), b.rgb(49, 76));
 }
 
 TEST_F(Widgets, InertScopeWithoutOverlayChangesNothing) {
-  ui::Ctx ctx = frame(canvas, 1280, 800);
+  ui::Ctx ctx = handBuiltCtx(canvas, 1280, 800);
   click(ctx, 100, 70);
   {
     ui::InertScope page(ctx, false);
     EXPECT_TRUE(ui::menuButton(ctx, ui::Rect{50, 50, 200, 52}, "x", true));
   }
-  EXPECT_EQ(clickSounds(), 1);
+  EXPECT_EQ(sounds(audio::Click), 1);
 }
 
 }  // namespace

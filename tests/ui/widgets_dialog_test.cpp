@@ -2,13 +2,13 @@
 // click sound, and a page beneath it that stays inert.
 #include <gtest/gtest.h>
 
+#include "frame_rig.h"
 #include "ui/app.h"
 #include "ui/widgets.h"
-#include "widgets_support.h"
 
 namespace {
 
-using namespace wtest;
+using namespace uitest;
 
 constexpr uint32_t kPanel = 0x182033, kAccent = 0xF5A623, kDarkest = 0x0E1320;
 constexpr int kReturn = 13, kReturn2 = 0x4000009E, kEscape = 27;
@@ -28,7 +28,7 @@ TEST_F(Dialog, PanelWidthFollowsTheWindow) {
   } cases[] = {{300, 236}, {1000, 360}, {424, 360}, {423, 359}};
   for (const Case& c : cases) {
     Canvas cv(c.w, 400, 0x406080);
-    ui::Ctx ctx = frame(cv, c.w, 400);
+    ui::Ctx ctx = handBuiltCtx(cv, c.w, 400);
     show(ctx);
     const int py = (400 - 220) / 2;
     int count = 0;
@@ -41,7 +41,7 @@ TEST_F(Dialog, PanelWidthFollowsTheWindow) {
 
 TEST_F(Dialog, ButtonsSitSideBySideBelowTheMessage) {
   Canvas cv(1000, 800);
-  ui::Ctx ctx = frame(cv, 1000, 800);  // panel {320, 290, 360, 220}; buttons 150 x 46 at y 444
+  ui::Ctx ctx = handBuiltCtx(cv, 1000, 800);  // panel {320, 290, 360, 220}; buttons 150 x 46 at y 444
   show(ctx);
   EXPECT_LE(colorDistance(cv.rgb(346, 467), over(kPanel, kDarkest, 0.9)), 2);   // cancel, x 340..490
   EXPECT_LE(colorDistance(cv.rgb(516, 467), over(kPanel, kAccent, 0.92)), 2);   // confirm, x 510..660
@@ -50,7 +50,7 @@ TEST_F(Dialog, ButtonsSitSideBySideBelowTheMessage) {
   EXPECT_LE(colorDistance(cv.rgb(516, 491), kPanel), 1);                         // below them
   // Hovered buttons are drawn at full alpha.
   Canvas hv(1000, 800);
-  ui::Ctx h = frame(hv, 1000, 800, 516, 467);
+  ui::Ctx h = handBuiltCtx(hv, 1000, 800, 516, 467);
   show(h);
   EXPECT_LE(colorDistance(hv.rgb(516, 467), kAccent), 2);
 }
@@ -70,10 +70,10 @@ TEST_F(Dialog, AnswerToAClick) {
   for (const Case& c : cases) {
     resetSounds();
     Canvas cv(1000, 800);
-    ui::Ctx ctx = frame(cv, 1000, 800, c.x, c.y);
+    ui::Ctx ctx = handBuiltCtx(cv, 1000, 800, c.x, c.y);
     ctx.in.clicked = true;
     EXPECT_EQ(show(ctx), c.result) << c.name;
-    EXPECT_EQ(clickSounds(), c.sounds) << c.name;
+    EXPECT_EQ(sounds(audio::Click), c.sounds) << c.name;
     EXPECT_TRUE(ctx.clickTaken) << c.name;
   }
 }
@@ -96,27 +96,27 @@ TEST_F(Dialog, KeysWinOverTheClickAndAreSilent) {
   for (const Case& c : cases) {
     resetSounds();
     Canvas cv(1000, 800);
-    ui::Ctx ctx = frame(cv, 1000, 800, 415, 467);
+    ui::Ctx ctx = handBuiltCtx(cv, 1000, 800, 415, 467);
     ctx.in.keys = c.keys;
     ctx.in.clicked = c.clickCancel;
     EXPECT_EQ(show(ctx), c.result) << c.name;
-    EXPECT_EQ(clickSounds(), c.sounds) << c.name;
+    EXPECT_EQ(sounds(audio::Click), c.sounds) << c.name;
     EXPECT_EQ(ctx.in.keys, c.keys) << c.name;  // left for later readers
   }
 }
 
 TEST_F(Dialog, AClickTakenEarlierIsIgnored) {
   Canvas cv(1000, 800);
-  ui::Ctx ctx = frame(cv, 1000, 800, 585, 467);
+  ui::Ctx ctx = handBuiltCtx(cv, 1000, 800, 585, 467);
   ctx.in.clicked = true;
   ctx.clickTaken = true;
   EXPECT_EQ(show(ctx), 0);
-  EXPECT_EQ(clickSounds(), 0);
+  EXPECT_EQ(sounds(audio::Click), 0);
 }
 
 TEST_F(Dialog, SwallowsTheClickEvenWithNothingToAnswer) {
   Canvas cv(1000, 800);
-  ui::Ctx ctx = frame(cv, 1000, 800, 585, 467);
+  ui::Ctx ctx = handBuiltCtx(cv, 1000, 800, 585, 467);
   EXPECT_EQ(show(ctx), 0);
   EXPECT_TRUE(ctx.clickTaken);
 }
@@ -125,7 +125,7 @@ TEST_F(Dialog, SwallowsTheClickEvenWithNothingToAnswer) {
 // button right under the confirm button neither acts nor sounds; the dialog gets the click.
 TEST_F(Dialog, PageBeneathStaysInert) {
   Canvas cv(1000, 800);
-  ui::Ctx ctx = frame(cv, 1000, 800, 585, 467);
+  ui::Ctx ctx = handBuiltCtx(cv, 1000, 800, 585, 467);
   ctx.in.clicked = true;
   const bool dialogOpen = true;
   bool pageAction = false;
@@ -137,15 +137,15 @@ TEST_F(Dialog, PageBeneathStaysInert) {
     pageAction = pageAction || back;
   }
   EXPECT_FALSE(pageAction);
-  EXPECT_EQ(clickSounds(), 0);
+  EXPECT_EQ(sounds(audio::Click), 0);
   EXPECT_EQ(show(ctx), 1);
-  EXPECT_EQ(clickSounds(), 1);
+  EXPECT_EQ(sounds(audio::Click), 1);
 }
 
 // Even if a screen forgets to end the inert page before drawing its dialog, the dialog answers.
 TEST_F(Dialog, AnswersEvenWhileThePageIsLocked) {
   Canvas cv(1000, 800);
-  ui::Ctx ctx = frame(cv, 1000, 800, 585, 467);
+  ui::Ctx ctx = handBuiltCtx(cv, 1000, 800, 585, 467);
   ctx.in.clicked = true;
   ctx.locked = true;
   EXPECT_EQ(show(ctx), 1);

@@ -6,14 +6,14 @@
 #include <ctime>
 #include <string>
 
+#include "frame_rig.h"
 #include "ui/app.h"
 #include "ui/draw.h"
 #include "ui/widgets.h"
-#include "widgets_support.h"
 
 namespace {
 
-using namespace wtest;
+using namespace uitest;
 
 ui::TextStyle titleStyle(double size) {
   ui::TextStyle s{};
@@ -37,16 +37,16 @@ TEST(Header, HeightAndBackButtonByWindowSize) {
     for (double inset : {1.0, 129.0}) {
       resetSounds();
       Canvas cv(static_cast<int>(c.w), static_cast<int>(c.h));
-      ui::Ctx ctx = frame(cv, c.w, c.h, c.margin + inset, c.margin + 1);
+      ui::Ctx ctx = handBuiltCtx(cv, c.w, c.h, c.margin + inset, c.margin + 1);
       ctx.in.clicked = true;
       bool back = false;
       EXPECT_EQ(ui::screenHeader(ctx, "Levels", &back), c.height) << c.w << "x" << c.h;
       EXPECT_TRUE(back) << c.w << "x" << c.h << " at +" << inset;
-      EXPECT_EQ(clickSounds(), 1);
+      EXPECT_EQ(sounds(audio::Click), 1);
     }
     // Just outside the back button's rectangle.
     Canvas cv(static_cast<int>(c.w), static_cast<int>(c.h));
-    ui::Ctx ctx = frame(cv, c.w, c.h, c.margin + 130, c.margin + 1);
+    ui::Ctx ctx = handBuiltCtx(cv, c.w, c.h, c.margin + 130, c.margin + 1);
     ctx.in.clicked = true;
     bool back = true;
     ui::screenHeader(ctx, "Levels", &back);
@@ -57,10 +57,10 @@ TEST(Header, HeightAndBackButtonByWindowSize) {
 TEST(Header, WithoutAFlagStillDrawsAndSounds) {
   resetSounds();
   Canvas cv(1280, 200);
-  ui::Ctx ctx = frame(cv, 1280, 800, 30, 30);
+  ui::Ctx ctx = handBuiltCtx(cv, 1280, 800, 30, 30);
   ctx.in.clicked = true;
   EXPECT_EQ(ui::screenHeader(ctx, "Gallery", nullptr), 60);
-  EXPECT_EQ(clickSounds(), 1);
+  EXPECT_EQ(sounds(audio::Click), 1);
   EXPECT_TRUE(ctx.clickTaken);
   const Box title = inkBox(cv, 400, 0, 480, 60, 0, 60);
   ASSERT_FALSE(title.empty());
@@ -72,7 +72,7 @@ TEST(Header, WithoutAFlagStillDrawsAndSounds) {
 
 TEST(Footer, TwoCentredLinesJustAboveY) {
   Canvas cv(800, 600);
-  ui::Ctx ctx = frame(cv, 800, 600);
+  ui::Ctx ctx = handBuiltCtx(cv, 800, 600);
   ui::footer(ctx, 600);
   const Box lines = inkBox(cv, 0, 0, 800, 600, 0, 30);
   ASSERT_FALSE(lines.empty());
@@ -92,7 +92,7 @@ TEST(Footer, TwoCentredLinesJustAboveY) {
 
 TEST(WavyTitle, WidthCountsEveryGlyphAndSpaces) {
   Canvas cv(400, 200);
-  ui::Ctx ctx = frame(cv, 400, 200);
+  ui::Ctx ctx = handBuiltCtx(cv, 400, 200);
   const ui::TextStyle s = titleStyle(40);
   double a = 0, nbsp = 0, b = 0, h = 0;
   ui::measureText(cv.cr(), "A", s, &a, &h);
@@ -105,7 +105,7 @@ TEST(WavyTitle, WidthCountsEveryGlyphAndSpaces) {
 
 TEST(WavyTitle, MultiByteGlyphsAndACutSequence) {
   Canvas cv(400, 200);
-  ui::Ctx ctx = frame(cv, 400, 200);
+  ui::Ctx ctx = handBuiltCtx(cv, 400, 200);
   const ui::TextStyle s = titleStyle(30);
   double e = 0, h = 0;
   ui::measureText(cv.cr(), "\u00E9", s, &e, &h);
@@ -120,7 +120,7 @@ TEST(WavyTitle, MultiByteGlyphsAndACutSequence) {
 // or 3 would give 8.7 or 19.5). An I is symmetric, so its sway does not move its ink.
 TEST(WavyTitle, EachGlyphBobsWithItsOwnPhase) {
   Canvas cv(400, 200);
-  ui::Ctx ctx = frame(cv, 400, 200);
+  ui::Ctx ctx = handBuiltCtx(cv, 400, 200);
   ctx.time = 0;
   ui::wavyTitle(ctx, 200, 100, "I I", 100);
   auto inkCentreY = [&](int x0, int x1) {

@@ -1,28 +1,21 @@
 // A page with every widget, drawn the way a screen draws it, written as a PNG for a look by eye
-// (into MERVATIL_WIDGETS_PNG when set, else the test's scratch folder). Every widget must leave
+// (into MERVATIL_TEST_PNG when set, else the test's scratch folder). Every widget must leave
 // ink inside its own rectangle.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
+#include "frame_rig.h"
 #include "ui/app.h"
 #include "ui/draw.h"
 #include "ui/widgets.h"
-#include "widgets_support.h"
 
 namespace {
 
-using namespace wtest;
-
-std::string outputPath(const char* name) {
-  if (const char* p = std::getenv("MERVATIL_WIDGETS_PNG")) return std::string(p) + "/" + name;
-  const char* tmp = std::getenv("MERVATIL_TEST_TMP");
-  return std::string(tmp ? tmp : "/tmp") + "/" + name;
-}
+using namespace uitest;
 
 void drawPage(Canvas& cv, double w, double h, double mx, double my, bool dialog) {
-  ui::Ctx ctx = frame(cv, w, h, mx, my);
+  ui::Ctx ctx = handBuiltCtx(cv, w, h, mx, my);
   ctx.time = 0.7;
   {
     ui::InertScope page(ctx, dialog);
@@ -71,7 +64,7 @@ void drawPage(Canvas& cv, double w, double h, double mx, double my, bool dialog)
 TEST(WidgetPage, RendersEveryWidget) {
   Canvas cv(900, 620, 0x0E1320);
   drawPage(cv, 900, 620, 70, 230, false);  // pointer over "New puzzle"
-  EXPECT_TRUE(cv.writePng(outputPath("widgets_page.png")));
+  EXPECT_TRUE(cv.writePng(pngPath("widgets_page.png")));
   const int y0 = 60;
   struct Area {
     int x, y, w, h;
@@ -82,7 +75,7 @@ TEST(WidgetPage, RendersEveryWidget) {
 
   Canvas compact(800, 560, 0x0E1320);
   drawPage(compact, 800, 560, 500, 300, true);
-  EXPECT_TRUE(compact.writePng(outputPath("widgets_dialog.png")));
+  EXPECT_TRUE(compact.writePng(pngPath("widgets_dialog.png")));
 }
 
 }  // namespace

@@ -5,26 +5,37 @@
 #include <cmath>
 #include <limits>
 
+#include "frame_rig.h"
 #include "ui/app.h"
 #include "ui/widgets.h"
-#include "widgets_support.h"
 
 namespace {
 
-using namespace wtest;
+using namespace uitest;
 
 const ui::Rect kArea{0, 100, 400, 500};
+
+// The next frame of a hand-built context, whose whole input the test then writes: these cases
+// feed applyScroll inputs the rig's script would not make (a dy without a pointer move, a
+// button held without a press). The click is free again; gesture, lock and clips stay.
+void handBuiltNextFrame(ui::Ctx& ctx, double mx, double my) {
+  ctx.in = ui::Input{};
+  ctx.in.mouseX = mx;
+  ctx.in.mouseY = my;
+  ctx.clickTaken = false;
+}
 
 class Scroll : public ::testing::Test {
  protected:
   void SetUp() override { resetSounds(); }
   Canvas canvas{400, 700};
-  ui::Ctx ctx = frame(canvas, 400, 700, 200, 300);
+  ui::Ctx ctx = handBuiltCtx(canvas, 400, 700, 200, 300);
 
-  // One frame: input as given, then applyScroll of the area.
+  // One hand-built frame: input as given (dy need not match a pointer move), then applyScroll
+  // of the area.
   void step(double* scroll, double contentH, bool down, bool pressed = false, bool clicked = false, double dy = 0,
             double mx = 200, double my = 300) {
-    nextFrame(ctx, mx, my);
+    handBuiltNextFrame(ctx, mx, my);
     ctx.in.mouseDown = down;
     ctx.in.pressed = pressed;
     ctx.in.clicked = clicked;
@@ -50,7 +61,7 @@ TEST_F(Scroll, WheelStepsAndClamping) {
   };
   for (const Case& c : cases) {
     double scroll = c.start;
-    nextFrame(ctx, c.mx, c.my);
+    handBuiltNextFrame(ctx, c.mx, c.my);
     ctx.in.wheel = c.wheel;
     ui::applyScroll(ctx, kArea, c.contentH, &scroll);
     EXPECT_DOUBLE_EQ(scroll, c.want) << c.contentH << " " << c.start << " " << c.wheel;
@@ -191,11 +202,11 @@ TEST_F(Scroll, OnlyTheTargetCoasts) {
 TEST_F(Scroll, OneGestureSharedByAllAreas) {
   const ui::Rect other{0, 620, 400, 60};
   double a = 0, b = 0;
-  nextFrame(ctx, 200, 300);
+  handBuiltNextFrame(ctx, 200, 300);
   ctx.in.mouseDown = ctx.in.pressed = true;
   ui::applyScroll(ctx, kArea, 2000, &a);
   ui::applyScroll(ctx, other, 500, &b);
-  nextFrame(ctx, 200, 300);
+  handBuiltNextFrame(ctx, 200, 300);
   ctx.in.mouseDown = true;
   ctx.in.dy = -12;
   ui::applyScroll(ctx, kArea, 2000, &a);
@@ -206,7 +217,7 @@ TEST_F(Scroll, OneGestureSharedByAllAreas) {
   // A new area picks up the gesture under way (a new screen does not: the screen stack ends
   // the gesture whenever it builds one).
   double fresh = 0;
-  nextFrame(ctx, 200, 300);
+  handBuiltNextFrame(ctx, 200, 300);
   ctx.in.mouseDown = true;
   ctx.in.dy = -3;
   ui::applyScroll(ctx, kArea, 2000, &fresh);
@@ -218,7 +229,7 @@ TEST_F(Scroll, InertPageDoesNotScroll) {
   double scroll = 300;
   {
     ui::InertScope page(ctx, true);
-    nextFrame(ctx, 200, 300);
+    handBuiltNextFrame(ctx, 200, 300);
     ctx.in.wheel = -2;
     ctx.in.mouseDown = ctx.in.pressed = true;
     ui::applyScroll(ctx, kArea, 2000, &scroll);
@@ -226,7 +237,7 @@ TEST_F(Scroll, InertPageDoesNotScroll) {
     EXPECT_FALSE(ctx.scrollDragging);
     ctx.scrollTarget = &scroll;
     ctx.scrollVelocity = 900;
-    nextFrame(ctx, 200, 300);
+    handBuiltNextFrame(ctx, 200, 300);
     ui::applyScroll(ctx, kArea, 2000, &scroll);
     EXPECT_DOUBLE_EQ(scroll, 300);
     EXPECT_FALSE(ctx.clickTaken);
@@ -247,7 +258,7 @@ TEST(Scrollbar, ThumbGeometry) {
   };
   for (const Case& c : cases) {
     Canvas cv(400, 700);
-    ui::Ctx ctx = frame(cv, 400, 700);
+    ui::Ctx ctx = handBuiltCtx(cv, 400, 700);
     ui::scrollbar(ctx, kArea, c.contentH, c.scroll);
     int first = -1, count = 0;
     for (int y = 0; y < 700; ++y) {
@@ -267,7 +278,7 @@ TEST(Scrollbar, ThumbGeometry) {
 TEST(Scrollbar, NothingWhenTheContentFits) {
   for (double contentH : {500.0, 300.0}) {
     Canvas cv(400, 700);
-    ui::Ctx ctx = frame(cv, 400, 700);
+    ui::Ctx ctx = handBuiltCtx(cv, 400, 700);
     ui::scrollbar(ctx, kArea, contentH, 0);
     EXPECT_TRUE(inkBox(cv, 0, 0, 400, 700, 0, 0).empty()) << contentH;
   }
@@ -280,7 +291,7 @@ TEST(Scrollbar, NothingWhenTheContentFits) {
 TEST(ScrollView, ControlOutsideTheViewTakesNoClick) {
   resetSounds();
   Canvas cv(400, 700);
-  ui::Ctx ctx = frame(cv, 1280, 800, 60, 30);
+  ui::Ctx ctx = handBuiltCtx(cv, 1280, 800, 60, 30);
   ctx.in.clicked = true;
   const ui::Rect view{0, 60, 400, 640};
   ui::beginScrollView(ctx, view);
@@ -288,10 +299,10 @@ TEST(ScrollView, ControlOutsideTheViewTakesNoClick) {
   EXPECT_FALSE(ui::difficultyChip(ctx, hiddenChip, "5\u00D76", ui::ChipState::Normal));
   ui::endScrollView(ctx);
   EXPECT_FALSE(ctx.clickTaken);
-  EXPECT_EQ(clickSounds(), 0);
+  EXPECT_EQ(sounds(audio::Click), 0);
   EXPECT_TRUE(inkBox(cv, 0, 0, 400, 60, 0, 0).empty());  // nothing of it shows above the view
   EXPECT_TRUE(ui::backButton(ctx));                        // the header drawn afterwards gets it
-  EXPECT_EQ(clickSounds(), 1);
+  EXPECT_EQ(sounds(audio::Click), 1);
 }
 
 TEST(ScrollView, ControlInsideTheViewWorksAndAPartlyHiddenOneOnlyInItsVisiblePart) {
@@ -300,13 +311,13 @@ TEST(ScrollView, ControlInsideTheViewWorksAndAPartlyHiddenOneOnlyInItsVisiblePar
   const ui::Rect chip{40, 45, 100, 30};  // half under the header
   for (double y : {50.0, 65.0}) {
     Canvas cv(400, 700);
-    ui::Ctx ctx = frame(cv, 1280, 800, 60, y);
+    ui::Ctx ctx = handBuiltCtx(cv, 1280, 800, 60, y);
     ctx.in.clicked = true;
     ui::beginScrollView(ctx, view);
     EXPECT_EQ(ui::difficultyChip(ctx, chip, "5\u00D76", ui::ChipState::Normal), y >= 60) << y;
     ui::endScrollView(ctx);
   }
-  EXPECT_EQ(clickSounds(), 1);
+  EXPECT_EQ(sounds(audio::Click), 1);
 }
 
 // A view inside another view is clickable only where both show it.
@@ -315,7 +326,7 @@ TEST(ScrollView, NestedViewsClickOnlyInTheirOverlap) {
   const ui::Rect outer{0, 60, 400, 300}, inner{0, 300, 400, 300};  // overlap: y 300..360
   for (double y : {330.0, 400.0}) {
     Canvas cv(400, 700);
-    ui::Ctx ctx = frame(cv, 1280, 800, 60, y);
+    ui::Ctx ctx = handBuiltCtx(cv, 1280, 800, 60, y);
     ctx.in.clicked = true;
     ui::beginScrollView(ctx, outer);
     ui::beginScrollView(ctx, inner);
@@ -324,12 +335,12 @@ TEST(ScrollView, NestedViewsClickOnlyInTheirOverlap) {
     ui::endScrollView(ctx);
     EXPECT_TRUE(ctx.clickClips.empty());
   }
-  EXPECT_EQ(clickSounds(), 1);
+  EXPECT_EQ(sounds(audio::Click), 1);
 }
 
 TEST(ScrollView, SliderHiddenByTheViewDoesNotMove) {
   Canvas cv(400, 700);
-  ui::Ctx ctx = frame(cv, 1280, 800, 200, 40);
+  ui::Ctx ctx = handBuiltCtx(cv, 1280, 800, 200, 40);
   ctx.in.mouseDown = true;
   ui::beginScrollView(ctx, ui::Rect{0, 60, 400, 640});
   EXPECT_EQ(ui::slider(ctx, ui::Rect{100, 30, 200, 24}, 0.2), 0.2);

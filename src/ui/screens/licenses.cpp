@@ -67,6 +67,8 @@ constexpr LicenseRow kLicenses[kLicenseRowCount] = {
     {"Musik: Quiet Tiles", "", "CC BY 4.0", "Quorvel's Puzzle team", "https://creativecommons.org/licenses/by/4.0/"},
     {"Klangeffekte", "", "CC0 1.0", "Quorvel's Puzzle team", "https://creativecommons.org/publicdomain/zero/1.0/"},
 };
+// A row left out of the initialiser above would be all null pointers.
+static_assert(kLicenses[kLicenseRowCount - 1].name != nullptr, "kLicenses holds kLicenseRowCount rows");
 
 std::string dotted(int major, int minor, int patch) {
   char text[48];

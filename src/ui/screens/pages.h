@@ -13,6 +13,7 @@
 
 #include "store/storage.h"
 #include "ui/app.h"
+#include "ui/draw.h"
 
 namespace ui::pages {
 
