@@ -1,7 +1,7 @@
 """The real program at rest under Xvfb: with nothing moving it draws (almost) nothing, so its
 CPU use over a couple of seconds stays near zero on the playing screen, the level list and the
-settings page; and a termination signal that arrives while it rests still ends it at once, with
-its moves saved.
+settings page; a termination signal that arrives while it rests still ends it at once, with
+its moves saved; and a window move that waits for its turn to be saved is saved while it rests.
 
 The CPU bound is loose on purpose (a tenth of a core, where drawing every frame costs between a
 quarter of a core and more than one): the exact figures belong to the benchmark."""
@@ -75,6 +75,30 @@ class Rest(unittest.TestCase):
         saves = ac.Saves(game)
         self.assertEqual(saves.slot[:3], ("level1", 6, 7))
         self.assertLessEqual(set(placed), saves.placed())
+
+    # Window moves are saved at most every 2 s: a move within 2 s of the last save waits for
+    # its turn, and a page at rest must wake for it. SIGKILL leaves out the save at exit, so the
+    # next start can only find the second place if it was saved while the game rested.
+    def test_a_window_move_waiting_for_its_turn_is_saved_while_the_game_rests(self):
+        game = harness.Game(self)
+        game.start(["--size", "1000x700"], env={"MERVATIL_SCREEN": "settings"})
+        time.sleep(2.2)  # past the first 2 s of the loop, in which nothing is saved this way
+        game.move_window(150, 120)
+        self.assertTrue(ac.poll(lambda: game.data_mtime("settings.dat") is not None, timeout=2),
+                        "the first move is saved at once")
+        first = time.monotonic()
+        time.sleep(0.3)
+        game.move_window(260, 170)
+        saved = game.data_mtime("settings.dat")
+        self.assertTrue(ac.poll(lambda: game.data_mtime("settings.dat") != saved, timeout=4),
+                        "the second move is saved without any input")
+        self.assertGreater(time.monotonic() - first, 1.5, "not before its turn")
+        game.signal(signal.SIGKILL)
+        game.wait()
+        game.start([])
+        self.assertEqual(game.geometry(), (260, 170, 1000, 700))
+        game.terminate()
+        self.assertEqual(game.wait(), 0)
 
 
 if __name__ == "__main__":
