@@ -34,10 +34,12 @@
 #include "ui/events.h"
 #include "ui/gpu.h"
 #include "ui/images.h"
+#include "ui/metrics.h"
 #include "ui/overlay.h"
 #include "ui/pacing.h"
 #include "ui/palette.h"
 #include "ui/rest.h"
+#include "ui/setting_colors.h"
 #include "ui/single_instance.h"
 #include "ui/startup.h"
 #include "ui/termination.h"
@@ -48,7 +50,6 @@ namespace {
 constexpr double kMaxFrameStepS = 0.1;
 constexpr double kGeometrySaveIntervalS = 2.0;
 constexpr double kStatsIntervalS = 1.0;
-constexpr int kMinWindowW = 800, kMinWindowH = 560;
 
 // Seconds on a monotonic clock since the first call.
 double nowSeconds() {
@@ -141,10 +142,9 @@ int main(int argc, char** argv) {
 
   // Start screen.
   if (const char* name = std::getenv("MERVATIL_SCREEN")) {
-    const auto& diffs = core::difficulties();
-    const int d = std::clamp<int>(settings.difficulty, 0, static_cast<int>(diffs.size()) - 1);
+    const core::DifficultyDef& d = core::difficultyAt(settings.difficulty);
     ui::GameState start;
-    if (ui::startScreen(name, diffs[d].rows, diffs[d].cols, &start))
+    if (ui::startScreen(name, d.rows, d.cols, &start))
       ui::Game::instance().resetTo(start);
     else
       std::fputs(ui::startScreenUsage(), stderr);
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
   // only the size that fits is kept.
   if (opts.sizeGiven) {
     int w = settings.windowW, h = settings.windowH;
-    if (ui::fitDisplay(&w, &h, bounds, kMinWindowW, kMinWindowH)) {
+    if (ui::fitDisplay(&w, &h, bounds, ui::kMinWindowW, ui::kMinWindowH)) {
       std::fprintf(stderr, "[video] --size %dx%d ist groesser als der Bildschirm, nehme %dx%d\n",
                    settings.windowW, settings.windowH, w, h);
       settings.windowW = w;
@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_SetWindowMinimumSize(window, kMinWindowW, kMinWindowH);
+  SDL_SetWindowMinimumSize(window, ui::kMinWindowW, ui::kMinWindowH);
   if (settings.maximized && !settings.fullscreen) SDL_MaximizeWindow(window);
   if (settings.fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   ui::StartPlacement placing = ui::startPlacement(place);
@@ -289,8 +289,8 @@ int main(int argc, char** argv) {
 
     ui::gpuSetScale(scale);
     ui::gpuBeginFrame();
-    const uint32_t bg = settings.bgColor.set ? settings.bgColor.rgb : ui::kDarkest;
-    SDL_SetRenderDrawColor(renderer, (bg >> 16) & 0xFF, (bg >> 8) & 0xFF, bg & 0xFF, 255);
+    const uint32_t bg = ui::settingColors(settings).background;
+    SDL_SetRenderDrawColor(renderer, ui::redOf(bg), ui::greenOf(bg), ui::blueOf(bg), 255);
     SDL_RenderClear(renderer);
     ui::gpuWarmUp(bg);
 

@@ -1,6 +1,7 @@
 #pragma once
 // The six difficulties: grid sizes from 5 x 6 to 10 x 11, one column more than rows.
 // `key` is what the settings file stores, `labelKey` the text key of the label.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,13 @@ inline const std::vector<DifficultyDef>& difficulties() {
       {5, 10, 11, "grandmaster", "difficulty.grandmaster"},
   };
   return kAll;
+}
+
+// The row of a stored difficulty; an index outside the table (which the store never hands out)
+// gives the nearest row.
+inline const DifficultyDef& difficultyAt(int index) {
+  const std::vector<DifficultyDef>& all = difficulties();
+  return all[std::clamp<int>(index, 0, static_cast<int>(all.size()) - 1)];
 }
 
 }  // namespace core

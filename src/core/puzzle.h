@@ -38,6 +38,13 @@ struct Zone {
   double h = 0;
 };
 
+// A W x H window is portrait when it is taller than wide; a square one counts as landscape. The
+// layout puts the ScrollTray strips by it, and the playing screen draws them by it.
+inline bool isPortrait(double W, double H) { return H > W; }
+// The orientation a saved puzzle records and a restore compares: landscape only when wider than
+// tall. It is not the opposite of isPortrait: a square window is landscape there, not here.
+inline bool isLandscape(double W, double H) { return W > H; }
+
 struct Puzzle {
   int64_t elapsedMs = 0;              // play time; the playing screen advances it
   std::string imageId;                // level id

@@ -26,7 +26,7 @@ Zone makeZone(double x, double y, double w, double h) {
 
 void Puzzle::computeZones(double W, double H, double top, store::BoardLayout layout,
                           double trayD) {
-  const bool portrait = H > W;  // a square window counts as landscape
+  const bool portrait = isPortrait(W, H);
   const bool scroll = layout == store::BoardLayout::ScrollTray;
 
   double leftOff = 0, rightEdge = W, topY = top, bottom = 8, availW = W;

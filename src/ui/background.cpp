@@ -198,7 +198,7 @@ void backgroundPiecesUpdate(Ctx& ctx) {
   moveBgPieces(s.pieces, ctx.dt);
   collideBgPieces(s.pieces);
 
-  const int px = static_cast<int>(std::lround(gpuScale() * kSquare));
+  const int px = gpuPixels(kSquare);
   for (BgPiece& p : s.pieces) {
     if (bgPieceIsLost(p, ctx.w, ctx.h)) spawnFromEdge(p, ctx.w, ctx.h);
     BgPaint paint{&p, p.image >= 0 && p.image < kPictures ? s.images[p.image] : nullptr};

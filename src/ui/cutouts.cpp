@@ -8,7 +8,9 @@
 #include <cmath>
 
 #include "core/edges.h"
+#include "ui/draw.h"
 #include "ui/gpu.h"
+#include "ui/palette.h"
 
 namespace ui {
 namespace {
@@ -67,7 +69,7 @@ void paintPiece(cairo_t* cr, void* user) {
     cairo_paint(cr);
     cairo_restore(cr);  // the outline path survives the restore
   } else {
-    cairo_set_source_rgba(cr, 0xF5 / 255.0, 0xA6 / 255.0, 0x23 / 255.0, 0.4);
+    setColor(cr, kAccent, 0.4);
     cairo_fill_preserve(cr);
   }
   if (!job.noOutline) {
@@ -90,22 +92,19 @@ std::string pieceTextureKey(const std::string& prefix, const core::Puzzle& puzzl
 
 SDL_Texture* pieceTexture(const std::string& prefix, const core::Puzzle& puzzle,
                           const core::Piece& piece, cairo_surface_t* image, bool noOutline) {
-  const double s = gpuScale();
   PiecePaintJob job;
   job.puzzle = &puzzle;
   job.piece = &piece;
   job.image = image;
   job.noOutline = noOutline;
-  const int pw = static_cast<int>(std::lround(boxW(puzzle) * s));
-  const int ph = static_cast<int>(std::lround(boxH(puzzle) * s));
-  return gpuTexture(pieceTextureKey(prefix, puzzle, piece, noOutline), pw, ph, paintPiece, &job);
+  return gpuTexture(pieceTextureKey(prefix, puzzle, piece, noOutline), gpuPixels(boxW(puzzle)),
+                    gpuPixels(boxH(puzzle)), paintPiece, &job);
 }
 
 SDL_Texture* pieceThumbTexture(const std::string& prefix, const core::Puzzle& puzzle,
                                const core::Piece& piece, cairo_surface_t* image, int size,
                                bool square, double* outW, double* outH) {
   if (size < 1) return nullptr;
-  const double s = gpuScale();
   const double w = boxW(puzzle);
   const double h = boxH(puzzle);
   const double m = std::max(w, h);
@@ -124,8 +123,7 @@ SDL_Texture* pieceThumbTexture(const std::string& prefix, const core::Puzzle& pu
   if (outH) *outH = bh;
   const std::string key = "th_" + prefix + "_" + piece.id + "_" + gridKey(puzzle) + "_" +
                           std::to_string(size) + (square ? "_q" : "_f") + "_" + sizeKey(w, h);
-  return gpuTexture(key, static_cast<int>(std::lround(bw * s)), static_cast<int>(std::lround(bh * s)),
-                    paintPiece, &job);
+  return gpuTexture(key, gpuPixels(bw), gpuPixels(bh), paintPiece, &job);
 }
 
 std::string boardTextureKey(const core::Puzzle& puzzle, uint32_t colorA, uint32_t colorB,

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "platform/paths.h"
+#include "ui/palette.h"
 
 namespace ui {
 namespace {
@@ -98,8 +99,7 @@ void showAt(cairo_t* cr, PangoLayout* layout, double x, double y, const TextStyl
 // ---- Shapes ---------------------------------------------------------------------------------
 
 void setColor(cairo_t* cr, uint32_t rgb, double alpha) {
-  cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
-                        (rgb & 0xFF) / 255.0, alpha);
+  cairo_set_source_rgba(cr, redOf(rgb) / 255.0, greenOf(rgb) / 255.0, blueOf(rgb) / 255.0, alpha);
 }
 
 void fillRect(cairo_t* cr, const Rect& r, uint32_t rgb, double alpha) {
@@ -224,13 +224,13 @@ void drawTextCentered(cairo_t* cr, double cx, double cy, const std::string& text
   showAt(cr, layout, cx - w * 0.5, cy - h * 0.5, style);
 }
 
-TextStyle uiTextStyle(double size, bool bold, uint32_t color, int align, double maxWidth) {
+TextStyle textStyle(double size, bool bold, uint32_t color, Align align, double maxWidth) {
   TextStyle s;
   s.family = kUiFamily;
   s.size = size;
   s.bold = bold;
   s.color = color;
-  s.align = align;
+  s.align = static_cast<int>(align);
   s.maxWidth = maxWidth;
   s.minScale = 0.6;
   return s;

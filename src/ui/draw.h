@@ -16,7 +16,11 @@
 
 namespace ui {
 
-// How a text is drawn; built inline by every caller.
+// Where drawText puts the x it is given: the text's left edge, its centre or its right edge.
+// The values are those that TextStyle::align holds.
+enum class Align : int { Left = 0, Centre = 1, Right = 2 };
+
+// How a text is drawn; built by every caller with textStyle.
 struct TextStyle {
   const char* family = nullptr;  // Pango family list, borrowed for the call
   double size = 0;               // font size in logical pixels (absolute, not points)
@@ -32,8 +36,10 @@ struct TextStyle {
 // The family list of every text of the user interface: Latin, Greek, Cyrillic, Arabic and
 // Hebrew from DejaVu, kana, Han and Hangul from the bundled CJK subset.
 constexpr const char* kUiFamily = "DejaVu Sans, Quorvel Puzzle CJK";
-// The usual style of a UI text: kUiFamily, opaque, upright, allowed to shrink to 0.6.
-TextStyle uiTextStyle(double size, bool bold, uint32_t color, int align = 0, double maxWidth = 0);
+// The one constructor of a UI text's style: kUiFamily, opaque, upright, allowed to shrink to 0.6.
+// The few texts that are italic or translucent set that on the result.
+TextStyle textStyle(double size, bool bold, uint32_t color, Align align = Align::Left,
+                    double maxWidth = 0);
 
 // ---- Shapes ---------------------------------------------------------------------------------
 

@@ -1,7 +1,16 @@
 // SDL events to the frame's input.
 #include "ui/events.h"
 
+#include "ui/keys.h"
+
 namespace ui {
+
+// The screens compare the frame's key codes with ui/keys.h, which spells them without SDL.
+static_assert(kKeyReturn == SDLK_RETURN && kKeyReturn2 == SDLK_RETURN2, "Return");
+static_assert(kKeyEscape == SDLK_ESCAPE && kKeySpace == SDLK_SPACE, "Escape, Space");
+static_assert(kKeyZ == SDLK_z && kKeyZero == SDLK_0, "z, 0");
+static_assert(kKeyPlus == SDLK_PLUS && kKeyEquals == SDLK_EQUALS, "+ =");
+static_assert(kKeyMinus == SDLK_MINUS, "-");
 
 EventAction handleEvent(const SDL_Event& ev, double now, EventState& st, Input& in) {
   switch (ev.type) {

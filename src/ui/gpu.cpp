@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/palette.h"
+
 namespace ui {
 namespace {
 
@@ -123,9 +125,7 @@ uint8_t gpuAlphaByte(double alpha) {
 }
 
 SDL_Rect gpuDeviceRect(double x, double y, double w, double h) {
-  const double s = st().scale;
-  return SDL_Rect{static_cast<int>(std::lround(x * s)), static_cast<int>(std::lround(y * s)),
-                  static_cast<int>(std::lround(w * s)), static_cast<int>(std::lround(h * s))};
+  return SDL_Rect{gpuPixels(x), gpuPixels(y), gpuPixels(w), gpuPixels(h)};
 }
 
 namespace {
@@ -235,6 +235,8 @@ void gpuSetScale(double scale) { st().scale = scale > 0 && std::isfinite(scale) 
 
 double gpuScale() { return st().scale; }
 
+int gpuPixels(double logical) { return static_cast<int>(std::lround(logical * st().scale)); }
+
 SDL_BlendMode gpuBlendMode() { return st().blendMode; }
 
 bool gpuPremultiplied() { return st().premultiplied; }
@@ -259,7 +261,7 @@ void drawRect(double x, double y, double w, double h, uint32_t color, double alp
   if (!s.renderer || !(w > 0) || !(h > 0)) return;
   // Draw colours are straight, so the plain blend mode is the right one on every renderer.
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(s.renderer, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF,
+  SDL_SetRenderDrawColor(s.renderer, redOf(color), greenOf(color), blueOf(color),
                          gpuAlphaByte(alpha));
   const SDL_Rect r = gpuDeviceRect(x, y, w, h);
   if (fill)

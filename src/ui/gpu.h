@@ -36,6 +36,7 @@ void gpuBeginFrame();           // draw calls back to 0, frame counter + 1
 int gpuDrawCalls();             // draw calls since the last gpuBeginFrame
 void gpuSetScale(double s);     // device pixels per logical pixel; s <= 0 or NaN gives 1.0
 double gpuScale();              // the UI scale; multiply logical sizes by it for pixel sizes
+int gpuPixels(double logical);  // a logical length in device pixels: lround(logical x gpuScale())
 // The blend mode every cached texture gets: premultiplied source-over, or SDL_BLENDMODE_BLEND
 // on a renderer that refuses it (then textures hold straight alpha).
 SDL_BlendMode gpuBlendMode();

@@ -15,10 +15,16 @@ constexpr uint32_t kLightGreen = 0xA5D6A7;  // label of a solved chip
 constexpr uint32_t kResetText = 0xFF4A6A;   // the reset button ...
 constexpr uint32_t kResetFill = 0x3A1620;   // ... on its fill
 
+// The channels of a colour, 0..255 each: red in bits 16-23, green in 8-15, blue in 0-7; the top
+// byte is ignored.
+constexpr uint8_t redOf(uint32_t rgb) { return static_cast<uint8_t>((rgb >> 16) & 0xFF); }
+constexpr uint8_t greenOf(uint32_t rgb) { return static_cast<uint8_t>((rgb >> 8) & 0xFF); }
+constexpr uint8_t blueOf(uint32_t rgb) { return static_cast<uint8_t>(rgb & 0xFF); }
+
 // Brightness of a colour as the eye weighs it: (299 R + 587 G + 114 B) / 1000 over its bytes,
 // 0 (black) to 255 (white), kept in double so that no fraction is lost.
 constexpr double luminance(uint32_t rgb) {
-  return (299.0 * ((rgb >> 16) & 0xFF) + 587.0 * ((rgb >> 8) & 0xFF) + 114.0 * (rgb & 0xFF)) / 1000;
+  return (299.0 * redOf(rgb) + 587.0 * greenOf(rgb) + 114.0 * blueOf(rgb)) / 1000;
 }
 // The board's grid lines, and those of its miniature on the settings page, would vanish into a
 // light window background, so they are left out on one lighter than this.

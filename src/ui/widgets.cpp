@@ -10,23 +10,11 @@
 
 namespace ui {
 
-namespace widgets_detail {
-
-TextStyle textStyle(double size, bool bold, uint32_t color, int align, double maxWidth) {
-  return uiTextStyle(size, bold, color, align, maxWidth);
-}
-
-bool isCompact(const Ctx& ctx) { return ctx.w < 900 || ctx.h < 620; }
-
 bool reportClick(Ctx& ctx, const Rect& r) {
   if (!ctx.takeClick(r)) return false;
   audio::play(audio::Sfx::Click);
   return true;
 }
-
-}  // namespace widgets_detail
-
-using namespace widgets_detail;
 
 namespace {
 
@@ -57,12 +45,13 @@ bool menuButton(Ctx& ctx, const Rect& r, const std::string& label, bool primary)
   strokeRoundedRect(ctx.cr, r, 14, 1, primary ? kAccent : kBorder, a);
   if (hot && !pressed) strokeRoundedRect(ctx.cr, r, 14, 2, kAccent, 0.55);  // hover ring
   drawTextCentered(ctx.cr, r.x + r.w / 2, r.y + r.h / 2, label,
-                   textStyle(std::min(0.42 * r.h, 18.0), true, primary ? kOnPrimary : kMuted, 1, r.w - 24));
+                   textStyle(std::min(0.42 * r.h, 18.0), true, primary ? kOnPrimary : kMuted,
+                             Align::Centre, r.w - 24));
   return reportClick(ctx, r);
 }
 
 Rect backButtonRect(const Ctx& ctx) {
-  const double m = isCompact(ctx) ? 12 : 16;
+  const double m = isCompact(ctx.w, ctx.h) ? 12 : 16;
   return Rect{m, m, 130, 34};
 }
 
@@ -72,7 +61,7 @@ bool difficultyChip(Ctx& ctx, const Rect& r, const std::string& label, ChipState
   fillRoundedRect(ctx.cr, r, 8, look.fill, look.fillAlpha);
   strokeRoundedRect(ctx.cr, r, 8, look.borderWidth, look.border, 1.0);
   const double cx = r.x + r.w / 2, cy = r.y + r.h / 2;
-  const TextStyle labelStyle = textStyle(13, true, look.label, 1, r.w - 10);
+  const TextStyle labelStyle = textStyle(13, true, look.label, Align::Centre, r.w - 10);
   if (state == ChipState::Solved) {
     drawTextCentered(ctx.cr, cx - 6, cy, label, labelStyle);
     drawTextCentered(ctx.cr, r.x + r.w - 12, cy, "\u2713", textStyle(13, true, kGreen));
@@ -80,6 +69,12 @@ bool difficultyChip(Ctx& ctx, const Rect& r, const std::string& label, ChipState
     drawTextCentered(ctx.cr, cx, cy, label, labelStyle);
   }
   return reportClick(ctx, r);
+}
+
+void levelBadge(cairo_t* cr, double x, double y, int number) {
+  fillRoundedRect(cr, Rect{x + 8, y + 8, 66, 24}, 8, 0x000000, 0.65);
+  drawTextCentered(cr, x + 8 + 33, y + 8 + 12, "LVL " + std::to_string(number),
+                   textStyle(13, true, kAccent));
 }
 
 bool letterButton(Ctx& ctx, const Rect& r, const std::string& label, bool disabled) {
@@ -101,7 +96,7 @@ bool plainButton(Ctx& ctx, const Rect& r, const std::string& label, bool selecte
     strokeRoundedRect(ctx.cr, r, 12, 1, kBorder, 1.0);
   }
   drawTextCentered(ctx.cr, r.x + r.w / 2, r.y + r.h / 2, label,
-                   textStyle(15, selected, selected ? kDarkest : kLight, 1, r.w - 16));
+                   textStyle(15, selected, selected ? kDarkest : kLight, Align::Centre, r.w - 16));
   return reportClick(ctx, r);
 }
 
@@ -159,7 +154,7 @@ double slider(Ctx& ctx, const Rect& r, double value) {
 
 bool toggleRow(Ctx& ctx, const Rect& r, const std::string& label, bool on) {
   const double cy = r.y + r.h / 2;
-  drawText(ctx.cr, r.x, cy - 10, label, textStyle(15, false, kLight, 0, r.w - 110));
+  drawText(ctx.cr, r.x, cy - 10, label, textStyle(15, false, kLight, Align::Left, r.w - 110));
   const Rect track{r.x + r.w - 58, cy - 14, 52, 28};
   fillRoundedRect(ctx.cr, track, 14, on ? kAccent : kBorder, 1.0);
   fillCircle(ctx.cr, track.x + (on ? 38 : 14), cy, 11, kDarkest, 1.0);

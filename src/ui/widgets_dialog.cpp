@@ -3,34 +3,36 @@
 #include <algorithm>
 
 #include "platform/audio.h"
+#include "ui/keys.h"
 #include "ui/widgets.h"
 #include "ui/widgets_internal.h"
 
 namespace ui {
 
-using namespace widgets_detail;
-
 namespace {
 
-constexpr int kKeyReturn = 13;
-constexpr int kKeyReturn2 = 0x4000009E;  // SDLK_RETURN2
-constexpr int kKeyEscape = 27;
 constexpr double kPanelH = 220;
 
 }  // namespace
 
+Rect modalCard(Ctx& ctx, double w, double h) {
+  fillRect(ctx.cr, Rect{0, 0, ctx.w, ctx.h}, 0x000000, 0.7);
+  const Rect card{(ctx.w - w) / 2, (ctx.h - h) / 2, w, h};
+  fillRoundedRect(ctx.cr, card, 18, kPanel, 1.0);
+  strokeRoundedRect(ctx.cr, card, 18, 1, kBorder, 1.0);
+  return card;
+}
+
 int confirmDialog(Ctx& ctx, const std::string& title, const std::string& message,
                   const std::string& confirmLabel, const std::string& cancelLabel) {
   cairo_t* cr = ctx.cr;
-  fillRect(cr, Rect{0, 0, ctx.w, ctx.h}, 0x000000, 0.7);
-
   const double pw = std::min(ctx.w - 64, 360.0);
-  const Rect panel{(ctx.w - pw) / 2, (ctx.h - kPanelH) / 2, pw, kPanelH};
-  fillRoundedRect(cr, panel, 18, kPanel, 1.0);
-  strokeRoundedRect(cr, panel, 18, 1, kBorder, 1.0);
+  const Rect panel = modalCard(ctx, pw, kPanelH);
   const double mid = panel.x + pw / 2;
-  drawTextCentered(cr, mid, panel.y + 40, title, textStyle(20, true, kAccent, 1, pw - 48));
-  drawTextCentered(cr, mid, panel.y + 100, message, textStyle(15, false, kLight, 1, pw - 48));
+  drawTextCentered(cr, mid, panel.y + 40, title,
+                   textStyle(20, true, kAccent, Align::Centre, pw - 48));
+  drawTextCentered(cr, mid, panel.y + 100, message,
+                   textStyle(15, false, kLight, Align::Centre, pw - 48));
 
   const double bw = (pw - 60) / 2;
   const Rect cancel{panel.x + 20, panel.y + 154, bw, 46};
@@ -43,9 +45,11 @@ int confirmDialog(Ctx& ctx, const std::string& title, const std::string& message
 
   fillRoundedRect(cr, cancel, 12, kDarkest, overCancel ? 1.0 : 0.9);
   strokeRoundedRect(cr, cancel, 12, 1, kBorder, 1.0);
-  drawTextCentered(cr, cancel.x + bw / 2, cancel.y + 23, cancelLabel, textStyle(15, true, kLight, 1, bw - 16));
+  drawTextCentered(cr, cancel.x + bw / 2, cancel.y + 23, cancelLabel,
+                   textStyle(15, true, kLight, Align::Centre, bw - 16));
   fillRoundedRect(cr, confirm, 12, kAccent, overConfirm ? 1.0 : 0.92);
-  drawTextCentered(cr, confirm.x + bw / 2, confirm.y + 23, confirmLabel, textStyle(15, true, kDarkest, 1, bw - 16));
+  drawTextCentered(cr, confirm.x + bw / 2, confirm.y + 23, confirmLabel,
+                   textStyle(15, true, kDarkest, Align::Centre, bw - 16));
 
   int result = 0;
   if (ctx.in.clicked && !ctx.clickTaken) {

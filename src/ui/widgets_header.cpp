@@ -11,8 +11,6 @@
 
 namespace ui {
 
-using namespace widgets_detail;
-
 namespace {
 
 constexpr const char* kRightsNotice = "\u00A9 2026 Quorvel's Puzzle team";
@@ -36,14 +34,14 @@ std::vector<std::string> splitCodePoints(const std::string& text) {
 
 bool backButton(Ctx& ctx) {
   const Rect r = backButtonRect(ctx);
-  TextStyle s = textStyle(16, false, kAccent, 0);
+  TextStyle s = textStyle(16, false, kAccent, Align::Left);
   s.alpha = ctx.hover(r) ? 1.0 : 0.9;
   drawText(ctx.cr, r.x, r.y + 6, "\u2039 " + i18n::tr("common.back"), s);
   return reportClick(ctx, r);
 }
 
 double screenHeader(Ctx& ctx, const std::string& title, bool* backClicked) {
-  const bool compact = isCompact(ctx);
+  const bool compact = isCompact(ctx.w, ctx.h);
   const double height = compact ? 52 : 60;
   const bool back = backButton(ctx);
   if (backClicked) *backClicked = back;
@@ -54,9 +52,13 @@ double screenHeader(Ctx& ctx, const std::string& title, bool* backClicked) {
 void footer(Ctx& ctx, double y) {
   const TextStyle s = textStyle(12, false, kMuted);
   drawTextCentered(ctx.cr, ctx.w / 2, y - 26, kRightsNotice, s);
+  drawTextCentered(ctx.cr, ctx.w / 2, y - 10, versionLabel(), s);
+}
+
+std::string versionLabel() {
   char version[96];
   std::snprintf(version, sizeof version, "v%s Build %d", platform::kVersion, platform::kBuild);
-  drawTextCentered(ctx.cr, ctx.w / 2, y - 10, version, s);
+  return version;
 }
 
 double wavyTitle(Ctx& ctx, double cx, double cy, const std::string& text, double size) {

@@ -8,8 +8,6 @@
 
 namespace ui {
 
-using namespace widgets_detail;
-
 void drawShuffleIcon(cairo_t* cr, double cx, double cy, double size, uint32_t rgb, double alpha) {
   const double half = size / 2;
   cairo_save(cr);

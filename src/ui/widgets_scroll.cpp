@@ -3,20 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/fling.h"
 #include "ui/gpu.h"
 #include "ui/widgets.h"
 #include "ui/widgets_internal.h"
 
 namespace ui {
 
-using namespace widgets_detail;
-
 namespace {
 
 constexpr double kWheelStepPx = 60;
 constexpr double kClickSlopPx = 5;       // a drag longer than this is no click
-constexpr double kFlingDecayPerS = 6;    // velocity falls by exp(-6 dt) per frame
-constexpr double kFlingStopPxPerS = 20;  // a fling slower than this stops
 
 void clampScroll(double* scroll, double maxScroll) {
   if (!(*scroll > 0)) *scroll = 0;  // also catches NaN
@@ -24,12 +21,8 @@ void clampScroll(double* scroll, double maxScroll) {
 }
 
 void fling(Ctx& ctx, double* scroll, double maxScroll) {
-  const double v = ctx.scrollVelocity;
-  if (scroll != ctx.scrollTarget || !(std::fabs(v) > 1)) return;
-  *scroll += v * ctx.dt;
-  double next = v * std::exp(-kFlingDecayPerS * ctx.dt);
-  if (std::fabs(next) < kFlingStopPxPerS) next = 0;
-  ctx.scrollVelocity = next;
+  if (scroll != ctx.scrollTarget || !Fling::moving(ctx.scrollVelocity)) return;
+  Fling::coast(scroll, &ctx.scrollVelocity, ctx.dt);
   if (*scroll <= 0 || *scroll >= maxScroll) ctx.scrollVelocity = 0;  // an end was reached
   if (ctx.scrollVelocity != 0) ctx.requestFrame();  // still coasting
 }
@@ -65,7 +58,7 @@ void applyScroll(Ctx& ctx, const Rect& area, double contentH, double* scroll) {
       if (scrollable) {
         *scroll -= in.dy;
         ctx.scrollDragDist += std::fabs(in.dy);
-        if (ctx.dt > 0) ctx.scrollVelocity = 0.3 * (-in.dy / ctx.dt) + 0.7 * ctx.scrollVelocity;
+        if (ctx.dt > 0) ctx.scrollVelocity = Fling::follow(ctx.scrollVelocity, -in.dy, ctx.dt);
         ctx.scrollTarget = scroll;
         if (ctx.scrollDragDist > kClickSlopPx) ctx.clickTaken = true;
       }
@@ -85,10 +78,16 @@ void applyScroll(Ctx& ctx, const Rect& area, double contentH, double* scroll) {
 
 void scrollbar(Ctx& ctx, const Rect& area, double contentH, double scroll) {
   if (!(contentH > area.h)) return;
-  const double t = std::max(area.h * (area.h - 8) / contentH, 30.0);
-  const double f = scroll / (contentH - area.h);
-  fillRoundedRect(ctx.cr, Rect{area.x + area.w - 8, area.y + 4 + (area.h - 8 - t) * f, 4, t}, 2, kMuted, 0.5);
+  const ScrollThumb t = scrollThumb(area.h, contentH, scroll / (contentH - area.h));
+  drawScrollThumb(ctx.cr, Rect{area.x + area.w - 8, area.y + 4 + t.pos, 4, t.length});
 }
+
+ScrollThumb scrollThumb(double viewLen, double contentLen, double fraction) {
+  const double length = std::max(viewLen * (viewLen - 8) / contentLen, 30.0);
+  return ScrollThumb{(viewLen - 8 - length) * fraction, length};
+}
+
+void drawScrollThumb(cairo_t* cr, const Rect& thumb) { fillRoundedRect(cr, thumb, 2, kMuted, 0.5); }
 
 void beginScrollView(Ctx& ctx, const Rect& view) {
   cairo_save(ctx.cr);

@@ -1,7 +1,12 @@
-// The two time formats of the playing, solved and gallery screens.
+// The text formats several screens share: the two time formats of the playing, solved and
+// gallery screens, the grid size of the level cards and the difficulty buttons, the title of a
+// puzzle in the playing and solved headers, and the percentages of the volume sliders and the
+// board's zoom.
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
+#include "core/levels.h"
 #include "ui/widgets.h"
 
 namespace ui {
@@ -31,5 +36,16 @@ std::string formatDateTime(long long ms) {
                 local.tm_year + 1900, local.tm_hour, local.tm_min);
   return buf;
 }
+
+std::string gridLabel(int rows, int cols) {
+  return std::to_string(rows) + "\u00D7" + std::to_string(cols);
+}
+
+std::string puzzleTitle(const core::Level* level, const std::string& levelId, int rows, int cols) {
+  return (level ? "Level " + std::to_string(level->number) : levelId) + "  \u00B7  " +
+         gridLabel(rows, cols);
+}
+
+std::string percentLabel(double value) { return std::to_string(std::lround(value * 100)) + "%"; }
 
 }  // namespace ui

@@ -11,11 +11,11 @@ namespace {
 using namespace ui::menus;
 
 TEST(MenusCompactLayout, NarrowOrLowWindowsAreCompact) {
-  EXPECT_TRUE(isCompact(800, 560));
-  EXPECT_TRUE(isCompact(899, 800));
-  EXPECT_TRUE(isCompact(1280, 619));
-  EXPECT_FALSE(isCompact(900, 620));
-  EXPECT_FALSE(isCompact(1280, 800));
+  EXPECT_TRUE(ui::isCompact(800, 560));
+  EXPECT_TRUE(ui::isCompact(899, 800));
+  EXPECT_TRUE(ui::isCompact(1280, 619));
+  EXPECT_FALSE(ui::isCompact(900, 620));
+  EXPECT_FALSE(ui::isCompact(1280, 800));
 }
 
 struct SplashCase {

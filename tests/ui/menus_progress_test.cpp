@@ -195,8 +195,8 @@ TEST(GalleryCards, InfoLineHoldsGridAndTime) {
 }
 
 TEST(LevelChips, LabelsAndGridLookups) {
-  EXPECT_EQ(gridLabel(5, 6), "5\u00D76");
-  EXPECT_EQ(gridLabel(10, 11), "10\u00D711");
+  EXPECT_EQ(ui::gridLabel(5, 6), "5\u00D76");
+  EXPECT_EQ(ui::gridLabel(10, 11), "10\u00D711");
   EXPECT_EQ(difficultyIndex(5, 6), 0);
   EXPECT_EQ(difficultyIndex(10, 11), 5);
   EXPECT_EQ(difficultyIndex(6, 5), -1);

@@ -121,7 +121,7 @@ TEST_F(AboutPage, LinksNameTheInstalledDocuments) {
   };
   Rig rig(1280, 800);
   rig.frame();
-  const ui::TextStyle link = ui::uiTextStyle(17, false, 0xF5A623);
+  const ui::TextStyle link = ui::textStyle(17, false, 0xF5A623);
   double y = kEmailY;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -154,7 +154,7 @@ TEST_F(AboutPage, LicensesButtonSitsBelowTheMusicLinkAndPushesTheLicences) {
   rig.frame();
   // Where the button goes, from the link heights as drawText measures them.
   ui::TextStyle link{};
-  link.family = ui::pages::kFamily;
+  link.family = ui::kUiFamily;
   link.minScale = 0.6;
   double tw = 0, th17a = 0, th17b = 0, th15 = 0;
   link.size = 17;

@@ -18,6 +18,7 @@
 #include "store/storage.h"
 #include "ui/app.h"
 #include "ui/screens/pages.h"
+#include "ui/widgets.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST(SettingsValueLabel, RoundsHalvesUpward) {
     double v;
     const char* text;
   } cases[] = {{0.35, "35%"}, {0.125, "13%"}, {0.995, "100%"}, {0, "0%"}, {1, "100%"}, {0.754, "75%"}};
-  for (const Case& c : cases) EXPECT_EQ(ui::pages::percentLabel(c.v), c.text) << c.v;
+  for (const Case& c : cases) EXPECT_EQ(ui::percentLabel(c.v), c.text) << c.v;
 }
 
 TEST_F(SettingsPage, FirstFrameScrollsWithTwoThousandThenWithTheMeasuredHeight) {

@@ -25,9 +25,9 @@ void expectRect(const Rect& got, const Rect& want, const char* what) {
 TEST(PlayingGeometry, HeaderHeightAndOrientation) {
   EXPECT_EQ(headerHeight(true), 96);
   EXPECT_EQ(headerHeight(false), 56);
-  EXPECT_TRUE(isPortrait(720, 1000));
-  EXPECT_FALSE(isPortrait(1280, 800));
-  EXPECT_FALSE(isPortrait(900, 900));  // a square window is landscape
+  EXPECT_TRUE(core::isPortrait(720, 1000));
+  EXPECT_FALSE(core::isPortrait(1280, 800));
+  EXPECT_FALSE(core::isPortrait(900, 900));  // a square window is landscape
 }
 
 // Strips: margin 8, depth 112; landscape strips run down the left and right edges below the

@@ -158,7 +158,7 @@ TEST_F(BoardInput, ThePressOnlyBecomesADragPastFourScreenPixels) {
     ptest::resetSounds();
     PlayingScreen& s = start();
     core::Piece* p = &pieceInTheMiddle();
-    while (s.zoom < c.zoom) rig.key(ui::playing::kKeyPlus);  // zoomed about the board's middle
+    while (s.zoom < c.zoom) rig.key(ui::kKeyPlus);  // zoomed about the board's middle
     const double x = p->x, y = p->y;
     rig.press(rig.centreX(*p), rig.centreY(*p));
     ASSERT_EQ(s.held, p) << c.zoom;
@@ -244,14 +244,14 @@ TEST_F(BoardInput, CtrlZUndoesTheLastSnapOnlyOnce) {
   rig.frames(30);  // the snap is saved
   ASSERT_FALSE(s.dirty);
 
-  rig.key(ui::playing::kKeyZ);  // without Ctrl: nothing
+  rig.key(ui::kKeyZ);  // without Ctrl: nothing
   EXPECT_TRUE(p->placed);
-  rig.key(ui::playing::kKeyZ, true);
+  rig.key(ui::kKeyZ, true);
   EXPECT_FALSE(p->placed);
   EXPECT_DOUBLE_EQ(p->x, tx);  // it stays over its cell
   EXPECT_EQ(sounds(audio::Click), 1);
   EXPECT_TRUE(s.dirty || !store::currentPuzzle().pieces.empty());
-  rig.key(ui::playing::kKeyZ, true);  // nothing left to undo: silent
+  rig.key(ui::kKeyZ, true);  // nothing left to undo: silent
   EXPECT_EQ(sounds(audio::Click), 1);
 }
 
@@ -388,24 +388,24 @@ TEST_F(BoardInput, APressTakesThePieceDrawnUnderThePointerInEveryTurn) {
 TEST_F(BoardInput, ZoomKeysStepClampAndRecentre) {
   PlayingScreen& s = start();
   const core::Puzzle& pz = rig.puzzle();
-  rig.key(ui::playing::kKeyPlus);
+  rig.key(ui::kKeyPlus);
   EXPECT_DOUBLE_EQ(s.zoom, 1.25);
   EXPECT_NEAR(s.panX, 1280 / 2.0 - (pz.boardX + pz.boardW / 2) * 1.25, 1e-9);
   EXPECT_NEAR(s.panY, 800 / 2.0 - (pz.boardY + pz.boardH / 2) * 1.25, 1e-9);
-  rig.key(ui::playing::kKeyEquals);
+  rig.key(ui::kKeyEquals);
   EXPECT_DOUBLE_EQ(s.zoom, 1.5);
-  for (int i = 0; i < 20; ++i) rig.key(ui::playing::kKeyPlus);
+  for (int i = 0; i < 20; ++i) rig.key(ui::kKeyPlus);
   EXPECT_DOUBLE_EQ(s.zoom, 4);
-  rig.key(ui::playing::kKeyZero);
+  rig.key(ui::kKeyZero);
   EXPECT_DOUBLE_EQ(s.zoom, 1);
   EXPECT_EQ(s.panX, 0);
   EXPECT_EQ(s.panY, 0);
-  rig.key(ui::playing::kKeyMinus);  // at 1 nothing changes
+  rig.key(ui::kKeyMinus);  // at 1 nothing changes
   EXPECT_DOUBLE_EQ(s.zoom, 1);
   EXPECT_EQ(s.panX, 0);
   // The keys zoom also with the zoom mode off.
   store::settings().boardZoomMode = store::BoardZoomMode::Off;
-  rig.key(ui::playing::kKeyPlus);
+  rig.key(ui::kKeyPlus);
   EXPECT_DOUBLE_EQ(s.zoom, 1.25);
 }
 
@@ -456,8 +456,8 @@ TEST_F(BoardInput, WheelZoomKeepsTheBoardPointUnderThePointer) {
 TEST_F(BoardInput, SpaceHeldPansWithoutKeyEvents) {
   PlayingScreen& s = start();
   core::Piece* p = &pieceInTheMiddle();
-  rig.key(ui::playing::kKeyPlus);
-  rig.key(ui::playing::kKeyPlus);  // zoom 1.5, recentred
+  rig.key(ui::kKeyPlus);
+  rig.key(ui::kKeyPlus);  // zoom 1.5, recentred
   const double px = p->x, py = p->y;
   rig.in().spaceHeld = true;  // held; no key event in any of the frames below
   rig.move(rig.centreX(*p), rig.centreY(*p));
@@ -480,8 +480,8 @@ TEST_F(BoardInput, SpaceHeldPansWithoutKeyEvents) {
 // (velX / 60 added, then velX * exp(-0.1), 0 below 20).
 TEST_F(BoardInput, PanCoastsAfterAReleasedDragAndStops) {
   PlayingScreen& s = start();
-  rig.key(ui::playing::kKeyPlus);
-  rig.key(ui::playing::kKeyPlus);  // 1.5, the board's middle at the window's middle
+  rig.key(ui::kKeyPlus);
+  rig.key(ui::kKeyPlus);  // 1.5, the board's middle at the window's middle
   ASSERT_EQ(rig.puzzle().hitTest((640 - s.panX) / s.zoom, (400 - s.panY) / s.zoom), nullptr);
   rig.move(640, 400);
   rig.press(640, 400);
@@ -516,8 +516,8 @@ TEST_F(BoardInput, PanCoastsAfterAReleasedDragAndStops) {
 TEST_F(BoardInput, PanCoastStopsAtTheClamp) {
   PlayingScreen& s = start();
   const core::Puzzle& pz = rig.puzzle();
-  rig.key(ui::playing::kKeyPlus);
-  rig.key(ui::playing::kKeyPlus);
+  rig.key(ui::kKeyPlus);
+  rig.key(ui::kKeyPlus);
   const double limit = 1280 - 80 - pz.boardX * 1.5;
   s.panX = limit - 90;
   rig.frame();
@@ -547,7 +547,7 @@ TEST_F(BoardInput, TheMiddleButtonPansTheZoomedBoard) {
     SCOPED_TRACE(plusKeys);
     PlayingScreen& s = start();
     core::Piece& p = pieceInTheMiddle();
-    for (int i = 0; i < plusKeys; ++i) rig.key(ui::playing::kKeyPlus);
+    for (int i = 0; i < plusKeys; ++i) rig.key(ui::kKeyPlus);
     const bool zoomed = plusKeys > 0;
     const double x0 = p.x, y0 = p.y, pan0 = s.panX, panY0 = s.panY;
     rig.move(rig.centreX(p), rig.centreY(p));
@@ -584,7 +584,7 @@ TEST_F(BoardInput, ADoubleClickOnAPieceDoesNotZoom) {
     SCOPED_TRACE(plusKeys);
     PlayingScreen& s = start();
     core::Piece& p = pieceInTheMiddle();
-    for (int i = 0; i < plusKeys; ++i) rig.key(ui::playing::kKeyPlus);
+    for (int i = 0; i < plusKeys; ++i) rig.key(ui::kKeyPlus);
     const double zoom = s.zoom, panX = s.panX, panY = s.panY, x = p.x, y = p.y;
     ASSERT_EQ(zoom, 1 + 0.25 * plusKeys);
     rig.move(rig.centreX(p), rig.centreY(p));
@@ -611,8 +611,8 @@ TEST_F(BoardInput, PanIsClampedAndZeroAtZoomOne) {
   rig.release();
   EXPECT_EQ(s.panX, 0);
   EXPECT_EQ(s.panY, 0);
-  rig.key(ui::playing::kKeyPlus);
-  rig.key(ui::playing::kKeyPlus);  // 1.5
+  rig.key(ui::kKeyPlus);
+  rig.key(ui::kKeyPlus);  // 1.5
   s.panX = 1e6;
   s.panY = -1e6;
   rig.frame();
@@ -676,7 +676,7 @@ TEST_F(BoardInput, EscapeSavesUnsavedMovesAndLeavesForTheMenu) {
   rig.release();  // within 0.4 s: not yet saved
   ASSERT_TRUE(s.dirty);
   ASSERT_NE(p->x, x);
-  rig.key(ui::playing::kKeyEscape);
+  rig.key(ui::kKeyEscape);
   EXPECT_FALSE(s.dirty);
   EXPECT_EQ(ui::Game::instance().top().screen, ui::Menu);
   const store::SavedPuzzle slot = ptest::reloadedSlot();

@@ -9,6 +9,7 @@
 
 #include "playing_support.h"
 #include "ui/app.h"
+#include "ui/keys.h"
 #include "ui/rest.h"
 #include "ui/widgets.h"
 
@@ -177,8 +178,8 @@ TEST_F(Resting, ACoastingPanOrStripAsksForEveryFrameUntilItStops) {
     SCOPED_TRACE(c.what);
     store::settings().boardLayout = c.layout;
     PlayingScreen& s = start();
-    rig.key(ui::playing::kKeyPlus);
-    rig.key(ui::playing::kKeyPlus);  // zoomed to 1.5, so the board may coast
+    rig.key(ui::kKeyPlus);
+    rig.key(ui::kKeyPlus);  // zoomed to 1.5, so the board may coast
     rig.frame();
     ASSERT_FALSE(atOnce());
     c.push(s);

@@ -2,7 +2,6 @@
 // link-styled lines and a button to the licences. No state: everything is laid out anew each
 // frame. The links only look like links: a click on one is taken and nothing is opened.
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -21,13 +20,9 @@ namespace pages {
 namespace {
 
 
-TextStyle style(double size, bool bold, uint32_t color) {
-  return uiTextStyle(size, bold, color);
-}
-
 // Draws a link line centred on (cx, y) and takes a click on it; returns its height.
 double link(Ctx& ctx, double cx, double y, const std::string& text, double size) {
-  TextStyle s = style(size, false, kAccent);
+  TextStyle s = textStyle(size, false, kAccent);
   double tw = 0, th = 0;
   measureText(ctx.cr, text, s, &tw, &th);
   const Rect r{cx - tw / 2, y - th / 2, tw, th};
@@ -53,17 +48,14 @@ class AboutScreen : public Screen {
     const double cx = ctx.w / 2;
     const double d = aboutDividerHalf(ctx.w);
     auto text = [&](double y, const std::string& t, double size, bool bold, uint32_t color) {
-      drawTextCentered(cr, cx, y, t, style(size * k, bold, color));
+      drawTextCentered(cr, cx, y, t, textStyle(size * k, bold, color));
     };
     auto divider = [&](double y) { drawLine(cr, cx - d, y, cx + d, y, 1, kBorder, 1.0); };
-
-    char version[64];
-    std::snprintf(version, sizeof version, "v%s Build %d", platform::kVersion, platform::kBuild);
 
     double y = y0 + 30 * k;
     text(y, platform::kProductTitle, 44, true, kAccent);
     y += 44 * k;
-    text(y, version, 16, false, kMuted);
+    text(y, versionLabel(), 16, false, kMuted);
     y += 40 * k;
     divider(y);
     y += 30 * k;

@@ -77,15 +77,11 @@ class GalleryScreen : public Screen {
                 const Rect& card) {
     cairo_t* cr = ctx.cr;
     const double x = card.x, y = card.y, cx = x + g.cellW / 2;
-    const double s = gpuScale();
-    SDL_Texture* thumb = levelThumb(e.imageId, false, static_cast<int>(std::lround(s * g.cellW)),
-                                    static_cast<int>(std::lround(s * g.thumbH)));
+    SDL_Texture* thumb = levelThumb(e.imageId, false, gpuPixels(g.cellW), gpuPixels(g.thumbH));
     if (thumb) gpuBlit(thumb, x, y, g.cellW, g.thumbH, ctx.hover(card) ? 0.85 : 1.0);
     fillRect(cr, Rect{x, y + g.thumbH, g.cellW, kGalleryBand}, kPanel, 1.0);
     strokeRoundedRect(cr, card, 14, 1, kGreen, 1.0);
-    fillRoundedRect(cr, Rect{x + 8, y + 8, 66, 24}, 8, 0x000000, 0.65);
-    drawTextCentered(cr, x + 8 + 33, y + 8 + 12, "LVL " + std::to_string(level.number),
-                     textStyle(13, true, kAccent));
+    levelBadge(cr, x, y, level.number);
 
     const std::string info = galleryInfoLine(e.rows, e.cols, e.elapsedMs);
     const TextStyle infoStyle = textStyle(13, true, kAccent);

@@ -77,22 +77,11 @@ Rect chipRect(const CardGrid& g, double x, double y, int d) {
   return Rect{x + 8 + (d % 3) * (chipW + 6), y + g.thumbH + 8 + (d / 3) * 36, chipW, 30};
 }
 
-std::string gridLabel(int rows, int cols) {
-  return std::to_string(rows) + "\u00D7" + std::to_string(cols);
-}
-
 }  // namespace menus
 
 namespace {
 
 using namespace menus;
-
-// The "LVL n" badge in the card's top-left corner.
-void drawBadge(cairo_t* cr, double x, double y, int number) {
-  fillRoundedRect(cr, Rect{x + 8, y + 8, 66, 24}, 8, 0x000000, 0.65);
-  drawTextCentered(cr, x + 8 + 33, y + 8 + 12, "LVL " + std::to_string(number),
-                   textStyle(13, true, kAccent));
-}
 
 class LevelSelectScreen : public Screen {
  public:
@@ -146,10 +135,8 @@ class LevelSelectScreen : public Screen {
   void drawCard(Ctx& ctx, const CardGrid& g, const LevelEntry& e, double x, double y) {
     cairo_t* cr = ctx.cr;
     const core::Level& level = *e.level;
-    const double s = gpuScale();
-    SDL_Texture* thumb = levelThumb(level.id, e.solvedDifficulties.empty(),
-                                    static_cast<int>(std::lround(s * g.cellW)),
-                                    static_cast<int>(std::lround(s * g.thumbH)));
+    SDL_Texture* thumb = levelThumb(level.id, e.solvedDifficulties.empty(), gpuPixels(g.cellW),
+                                    gpuPixels(g.thumbH));
     if (thumb) gpuBlit(thumb, x, y, g.cellW, g.thumbH, e.locked ? 0.75 : 1.0);
     fillRect(cr, Rect{x, y + g.thumbH, g.cellW, kLevelBand}, kPanel, e.locked ? 0.75 : 1.0);
     if (e.inProgress)
@@ -157,7 +144,7 @@ class LevelSelectScreen : public Screen {
     else
       strokeRoundedRect(cr, Rect{x, y, g.cellW, g.cellH}, 14, 1,
                         e.solvedDifficulties.empty() ? kBorder : kGreen, 1.0);
-    drawBadge(cr, x, y, level.number);
+    levelBadge(cr, x, y, level.number);
     if (e.locked) {
       fillRect(cr, Rect{x, y, g.cellW, g.thumbH}, 0x000000, 0.6);
       drawLockIcon(cr, x + g.cellW / 2, y + g.thumbH / 2 - 16, 44, kLight, 1.0);

@@ -25,9 +25,6 @@ namespace pages {
 
 namespace {
 
-constexpr double kRowPitch = 92;
-constexpr double kListTop = 50;  // below the header, where the first row starts
-
 // The rows without their versions; a row that shows one gets it from kVersionSources.
 constexpr LicenseRow kLicenses[kLicenseRowCount] = {
     {"SDL2", "", "Zlib", "Sam Lantinga and the SDL contributors", "https://www.libsdl.org"},
@@ -137,12 +134,6 @@ const Table& table() {
   return t;
 }
 
-TextStyle style(double size, bool bold, bool italic, uint32_t color, double maxWidth = 0) {
-  TextStyle s = uiTextStyle(size, bold, color, 0, maxWidth);
-  s.italic = italic;
-  return s;
-}
-
 }  // namespace
 
 const LicenseRow* licenseRows() { return table().rows; }
@@ -165,17 +156,20 @@ void LicensesScreen::update(Ctx& ctx) {
   applyScroll(ctx, view, kLicensesContentH, &scroll);
   beginScrollView(ctx, view);
   cairo_t* cr = ctx.cr;
-  drawTextCentered(cr, mid, y0 + 22 - scroll, i18n::tr("licenses.intro"), style(13, false, false, kMuted, W - 48));
+  drawTextCentered(cr, mid, y0 + 22 - scroll, i18n::tr("licenses.intro"),
+                   textStyle(13, false, kMuted, Align::Centre, W - 48));
   const LicenseRow* rows = licenseRows();
   for (size_t i = 0; i < kLicenseRowCount; ++i) {
     const LicenseRow& row = rows[i];
-    const double t = y0 + kListTop + kRowPitch * static_cast<double>(i) - scroll;
-    if (t + kRowPitch < y0 || t > H) continue;  // wholly outside the view
-    drawTextCentered(cr, mid, t + 14, row.name, style(16, true, false, kLight));
-    drawTextCentered(cr, mid, t + 36, licenseLine(row), style(12, false, false, kAccent));
-    drawTextCentered(cr, mid, t + 55, row.authors, style(12, false, true, kMuted));
+    const double t = y0 + kLicenseListTop + kLicenseRowPitch * static_cast<double>(i) - scroll;
+    if (t + kLicenseRowPitch < y0 || t > H) continue;  // wholly outside the view
+    drawTextCentered(cr, mid, t + 14, row.name, textStyle(16, true, kLight));
+    drawTextCentered(cr, mid, t + 36, licenseLine(row), textStyle(12, false, kAccent));
+    TextStyle authors = textStyle(12, false, kMuted);
+    authors.italic = true;
+    drawTextCentered(cr, mid, t + 55, row.authors, authors);
     if (row.url && *row.url) {
-      const TextStyle s = style(11, false, false, kAccent);
+      const TextStyle s = textStyle(11, false, kAccent);
       double tw = 0, th = 0;
       measureText(cr, row.url, s, &tw, &th);
       drawTextCentered(cr, mid, t + 72, row.url, s);

@@ -9,6 +9,7 @@
 #include "core/difficulty.h"
 #include "core/levels.h"
 #include "i18n/i18n.h"
+#include "platform/version.h"
 #include "store/storage.h"
 #include "ui/app.h"
 #include "ui/background.h"
@@ -23,9 +24,9 @@ namespace menus {
 MenuLayout menuLayout(double w, double h, bool withContinue) {
   const bool compact = isCompact(w, h);
   MenuLayout l;
-  l.titleSize = std::min((w - 48) / 12.24, compact ? 36.0 : 56.0);
+  l.titleSize = titleSize(w, compact ? 36.0 : 56.0);
   l.titleY = std::min(compact ? 90.0 : 150.0, 0.2 * h) + l.titleSize / 2;
-  l.taglineSize = compact ? 14 : 16;
+  l.taglineSize = taglineSize(compact);
   l.taglineY = l.titleY + 0.85 * l.titleSize;
   l.bw = std::min(w / 2, 320.0);
   l.bh = compact ? 44 : 52;
@@ -84,10 +85,9 @@ GameState playing(const std::string& imageId, int rows, int cols) {
 void startNewPuzzle() {
   const core::Level* level = newPuzzleLevel(core::levels(), store::solves());
   if (!level) return;
-  const auto& grids = core::difficulties();
-  const int d = std::clamp<int>(store::settings().difficulty, 0, static_cast<int>(grids.size()) - 1);
+  const core::DifficultyDef& d = core::difficultyAt(store::settings().difficulty);
   store::clearPuzzle();
-  Game::instance().push(playing(level->id, grids[d].rows, grids[d].cols));
+  Game::instance().push(playing(level->id, d.rows, d.cols));
 }
 
 class MenuScreen : public Screen {
@@ -97,9 +97,9 @@ class MenuScreen : public Screen {
     const store::SavedPuzzle& slot = store::currentPuzzle();
     const bool withContinue = continueOffered(slot);
     const MenuLayout l = menuLayout(ctx.w, ctx.h, withContinue);
-    wavyTitle(ctx, ctx.w / 2, l.titleY, kProductTitle, l.titleSize);
+    wavyTitle(ctx, ctx.w / 2, l.titleY, platform::kProductTitle, l.titleSize);
     drawTextCentered(ctx.cr, ctx.w / 2, l.taglineY, i18n::tr("app.tagline"),
-                     textStyle(l.taglineSize, false, kMuted, ctx.w - 48));
+                     textStyle(l.taglineSize, false, kMuted, Align::Centre, ctx.w - kTitleRoom));
 
     Game& game = Game::instance();
     int i = 0;

@@ -12,11 +12,9 @@ constexpr double kMargin = 20;   // left and right of the grid
 constexpr double kGap = 14;      // between cards, above the first row and below the last
 }  // namespace
 
-TextStyle textStyle(double size, bool bold, uint32_t color, double maxWidth, int align) {
-  return uiTextStyle(size, bold, color, align, maxWidth);
-}
+double titleSize(double w, double cap) { return std::min((w - kTitleRoom) / 12.24, cap); }
 
-bool isCompact(double w, double h) { return w < 900 || h < 620; }
+double taglineSize(bool compact) { return compact ? 14 : 16; }
 
 CardGrid cardGrid(double W, double H, double y0, int n, double band) {
   CardGrid g;

@@ -1,7 +1,8 @@
 #pragma once
-// What the splash, menu, level select, solved and gallery screens share: their palette and text
-// style, and the rules they apply worked out apart from any drawing, so that a layout or a
-// progress rule can be checked with plain numbers and records, without a window.
+// What the splash, menu, level select, solved and gallery screens share: the interface's
+// palette, keys and sizes (included here), and the rules they apply worked out apart from any
+// drawing, so that a layout or a progress rule can be checked with plain numbers and records,
+// without a window.
 //
 // Everything here is pure: no store, no stack, no drawing context is touched; callers pass in
 // the tables and records they read. Nothing fails: empty tables give empty results.
@@ -14,25 +15,22 @@
 #include "store/storage.h"
 #include "ui/app.h"
 #include "ui/draw.h"
+#include "ui/keys.h"
+#include "ui/metrics.h"
 #include "ui/palette.h"
 #include "ui/widgets.h"
 
 namespace ui {
 namespace menus {
 
-// ---- Look ---------------------------------------------------------------------------------
-
-constexpr const char* kFamily = kUiFamily;
-constexpr const char* kProductTitle = "Quorvel's Puzzle";
-constexpr int kKeyEscape = 27;
-
-// A text style of the interface's family: opaque, not italic, shrinking down to 0.6 at most.
-TextStyle textStyle(double size, bool bold, uint32_t color, double maxWidth = 0, int align = 1);
-
-// A window narrower than 900 or lower than 620 logical pixels uses the compact sizes.
-bool isCompact(double w, double h);
-
 // ---- Splash and menu (splash.cpp, menu.cpp) ------------------------------------------------
+
+// Both screens show the product title and the tagline under it, keeping kTitleRoom / 2 from
+// either edge: the title, 12.24 times its size wide, is drawn at cap or smaller where that
+// would not fit, and the tagline (14 compact, else 16) shrinks to w - kTitleRoom.
+constexpr double kTitleRoom = 48;
+double titleSize(double w, double cap);
+double taglineSize(bool compact);
 
 struct SplashLayout {
   double titleSize = 0, titleY = 0;
@@ -98,8 +96,6 @@ int difficultyIndex(int rows, int cols);
 ChipState chipState(const LevelEntry& e, int d);
 // Chip d of a card whose top-left corner is (x, y): two rows of three below the thumbnail.
 Rect chipRect(const CardGrid& g, double x, double y, int d);
-// "5×6" and so on.
-std::string gridLabel(int rows, int cols);
 
 // ---- Gallery (gallery.cpp) ------------------------------------------------------------------
 

@@ -14,14 +14,9 @@
 #include "store/storage.h"
 #include "ui/app.h"
 #include "ui/draw.h"
+#include "ui/keys.h"
 
 namespace ui::pages {
-
-// SDL key code of Escape (a plain value, so the screens need no SDL header).
-constexpr int kKeyEscape = 27;
-
-// The family every text of these pages is drawn in.
-constexpr const char* kFamily = kUiFamily;
 
 // ---- Settings page -------------------------------------------------------------------------
 
@@ -37,9 +32,6 @@ constexpr double kColorRowsTop = 460;  // the first of the five colour rows, 80 
 constexpr double kPreviewTop = 860;    // the preview's section label
 constexpr double kResetTop = 1348;     // the reset button
 constexpr double kInitialContentH = 2000;  // what the first frame scrolls with
-
-// "35%" for 0.35: lround(value x 100) and a percent sign, halves going upward.
-std::string percentLabel(double value);
 
 // Hue (degrees), saturation and lightness (0..1) to 0xRRGGBB; a hue of 360 gives the same as 0.
 uint32_t hslToRgb(double hue, double saturation, double lightness);
@@ -106,7 +98,10 @@ struct LicenseRow {
 constexpr size_t kLicenseRowCount = 22;
 const LicenseRow* licenseRows();                 // the kLicenseRowCount rows in display order, versions filled in
 std::string licenseLine(const LicenseRow& row);  // "v1.2  ·  MIT", or the licence alone
-constexpr double kLicensesContentH = 50 + kLicenseRowCount * 92 + 20;  // 2094
+constexpr double kLicenseListTop = 50;    // below the header, where the first row starts
+constexpr double kLicenseRowPitch = 92;  // from one row's top to the next one's
+constexpr double kLicensesContentH =
+    kLicenseListTop + kLicenseRowCount * kLicenseRowPitch + 20;  // 2094: 20 below the last row
 
 class LicensesScreen : public Screen {
  public:

@@ -20,17 +20,11 @@ namespace playing {
 
 double headerHeight(bool showSecondRow) { return showSecondRow ? kHeaderH2 : kHeaderH; }
 
-bool isPortrait(double w, double h) { return h > w; }
-
-uint32_t backgroundColor(const store::Settings& s) { return s.bgColor.set ? s.bgColor.rgb : kDarkest; }
-
 PlayingScreen::PlayingScreen(const std::string& id, int rows, int cols)
     : puzzle(id, rows, cols), imageId(id) {}
 
 cairo_surface_t* boardPicture(const core::Puzzle& puzzle) {
-  const double k = gpuScale();
-  return boardImage(puzzle.imageId, static_cast<int>(std::lround(k * puzzle.boardW)),
-                    static_cast<int>(std::lround(k * puzzle.boardH)));
+  return boardImage(puzzle.imageId, gpuPixels(puzzle.boardW), gpuPixels(puzzle.boardH));
 }
 
 bool PlayingScreen::solved() const {
@@ -63,7 +57,7 @@ void PlayingScreen::update(Ctx& ctx) {
 
   // 2.-3. Layout for this window; a turn of the window opens both strips again.
   puzzle.layout(ctx.w, ctx.h, headerHeight(s.showSecondRow), s.boardLayout, kTrayDepth);
-  const bool portrait = isPortrait(ctx.w, ctx.h);
+  const bool portrait = core::isPortrait(ctx.w, ctx.h);
   if (lastPortrait != -1 && lastPortrait != static_cast<int>(portrait))
     stripCollapsed[0] = stripCollapsed[1] = false;
   lastPortrait = portrait ? 1 : 0;
@@ -135,7 +129,7 @@ void PlayingScreen::update(Ctx& ctx) {
   // 18. Autosave: at most every 0.4 s while there are unsaved moves; a failed write keeps
   // them unsaved, so the next interval tries again.
   if (dirty && ctx.time - lastSave > kAutosaveInterval && !solvedAtStart) {
-    save(ctx.w > ctx.h);
+    save(core::isLandscape(ctx.w, ctx.h));
     lastSave = ctx.time;
   }
   // Moves still unsaved are saved in the first frame the interval allows, resting or not.

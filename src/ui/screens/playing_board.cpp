@@ -13,39 +13,18 @@
 #include "ui/palette.h"
 #include "ui/rest.h"
 #include "ui/screens/playing_screen.h"
+#include "ui/setting_colors.h"
 #include "ui/widgets.h"
 
 namespace ui::playing {
 namespace {
 
 
-TextStyle style(double size, bool bold, uint32_t color, int align = 0, double alpha = 1) {
-  TextStyle t = uiTextStyle(size, bold, color, align);
-  t.alpha = alpha;
-  return t;
-}
-
-struct BoardColors {
-  uint32_t accent;
-  uint32_t grid;
-  double gridAlpha;
-  bool drawGrid;
-};
-
 // A copy that lands pixel for pixel on the window (zoom 1, turned by 0 or 180 degrees) samples
 // the nearest texel: the very same pixels as a filtered copy, at a fraction of the cost on a
 // software rasteriser; any other copy is filtered.
 void setFilter(SDL_Texture* tex, bool pixelExact) {
   SDL_SetTextureScaleMode(tex, pixelExact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-}
-
-BoardColors boardColors(const store::Settings& s) {
-  BoardColors c;
-  c.accent = s.boardColor.set ? s.boardColor.rgb : kAccent;
-  c.grid = s.gridColor.set ? s.gridColor.rgb : c.accent;
-  c.gridAlpha = s.gridColor.set ? 0.38 : 0.09;
-  c.drawGrid = gridShownOn(s.bgColor.set, s.bgColor.rgb);
-  return c;
 }
 
 }  // namespace
@@ -90,7 +69,7 @@ void paintBoard(cairo_t* cr, void* user) {
 }
 
 void PlayingScreen::drawBoardFrame(const store::Settings& s) {
-  const BoardColors c = boardColors(s);
+  const SettingColors c = settingColors(s);
   BoardFrameData d;
   d.W = puzzle.boardW + 4;
   d.H = puzzle.boardH + 4;
@@ -98,16 +77,17 @@ void PlayingScreen::drawBoardFrame(const store::Settings& s) {
   d.cols = puzzle.cols;
   d.cellW = puzzle.cellW;
   d.cellH = puzzle.cellH;
-  d.accent = c.accent;
-  d.drawGrid = c.drawGrid;
+  d.accent = c.frame;
+  d.drawGrid = c.gridShown;
   d.gridColor = c.grid;
   d.gridAlpha = c.gridAlpha;
-  const int pxW = static_cast<int>(std::lround(gpuScale() * d.W));
-  const int pxH = static_cast<int>(std::lround(gpuScale() * d.H));
-  d.background = backgroundColor(s);
+  const int pxW = gpuPixels(d.W);
+  const int pxH = gpuPixels(d.H);
+  d.background = c.background;
   // The background it is painted on belongs to the picture, and so to the key.
-  const std::string key = boardTextureKey(puzzle, c.accent, c.grid, c.drawGrid, pxW, pxH, c.gridAlpha) +
-                          "_on" + std::to_string(d.background);
+  const std::string key =
+      boardTextureKey(puzzle, c.frame, c.grid, c.gridShown, pxW, pxH, c.gridAlpha) +
+      "_on" + std::to_string(d.background);
   SDL_Texture* tex = gpuTexture(key, pxW, pxH, paintBoard, &d);
   if (!tex) return;
   // Opaque: nothing lies beneath it but the window's background, which it holds already.
@@ -146,23 +126,23 @@ bool PlayingScreen::drawHeader(Ctx& ctx, store::Settings& s, const core::Level& 
     return false;
   }
   const int n = puzzle.rows * puzzle.cols;
-  const std::string title = "Level " + std::to_string(level.number) + "  \u00B7  " +
-                            std::to_string(puzzle.rows) + "\u00D7" + std::to_string(puzzle.cols);
+  const std::string title = puzzleTitle(&level, imageId, puzzle.rows, puzzle.cols);
 
-  const TextStyle progress = style(18, true, kLight, 2);
+  const TextStyle progress = textStyle(18, true, kLight, Align::Right);
   const std::string progressText = std::to_string(puzzle.placedCount()) + "/" + std::to_string(n);
   drawText(cr, ctx.w - 110, 18, progressText, progress);
   double pw = 0, ph = 0;
   measureText(cr, progressText, progress, &pw, &ph);
-  drawText(cr, ctx.w - 20, 18, formatTime(puzzle.elapsedMs), style(16, true, kAccent, 2));
+  drawText(cr, ctx.w - 20, 18, formatTime(puzzle.elapsedMs),
+           textStyle(16, true, kAccent, Align::Right));
 
   const bool cluster = s.boardZoomMode != store::BoardZoomMode::Off;
   if (cluster) {
     const double x0 = ctx.w - 110 - pw - 24 - 172;
     zoomClusterX = x0;
     if (letterButton(ctx, Rect{x0, 12, 34, 30}, "\u2212", false)) setZoom(ctx, zoom - kZoomStep);
-    const std::string percent = std::to_string(std::lround(zoom * 100)) + "%";
-    drawTextCentered(cr, x0 + 66, 27, percent, style(13, true, zoom > kZoomedAbove ? kAccent : kMuted));
+    drawTextCentered(cr, x0 + 66, 27, percentLabel(zoom),
+                     textStyle(13, true, zoom > kZoomedAbove ? kAccent : kMuted));
     if (letterButton(ctx, Rect{x0 + 98, 12, 34, 30}, "+", false)) setZoom(ctx, zoom + kZoomStep);
     if (zoom > kZoomedAbove && letterButton(ctx, Rect{x0 + 138, 12, 34, 30}, "\u2731", false)) {
       zoom = 1;
@@ -173,7 +153,7 @@ bool PlayingScreen::drawHeader(Ctx& ctx, store::Settings& s, const core::Level& 
 
   // The title keeps clear of the zoom cluster (or the progress) and, above all, of the back
   // button.
-  const TextStyle titleStyle = style(16, true, kAccent);
+  const TextStyle titleStyle = textStyle(16, true, kAccent);
   double tw = 0, th = 0;
   measureText(cr, title, titleStyle, &tw, &th);
   const Rect back = backButtonRect(ctx);
@@ -210,7 +190,8 @@ void PlayingScreen::drawRotateHint(Ctx& ctx, const store::Settings& s) {
     ctx.requestFrameAt(justAfter(hintStart, kHintFadeFrom));
   else
     ctx.requestFrame();
-  const TextStyle t = style(14, true, kDarkest, 0, a);
+  TextStyle t = textStyle(14, true, kDarkest);
+  t.alpha = a;
   const std::string text = i18n::tr("playing.rotateHintMouse");
   double tw = 0, th = 0;
   measureText(ctx.cr, text, t, &tw, &th);
@@ -237,8 +218,8 @@ void PlayingScreen::drawSolveFade(cairo_surface_t* picture) {
   double t = (clock - solveTime - 0.8) / 0.8;  // clock: the previous frame's time
   if (t <= 0) return;
   t = std::min(t, 1.0);
-  const int pxW = static_cast<int>(std::lround(gpuScale() * puzzle.boardW));
-  const int pxH = static_cast<int>(std::lround(gpuScale() * puzzle.boardH));
+  const int pxW = gpuPixels(puzzle.boardW);
+  const int pxH = gpuPixels(puzzle.boardH);
   OverlayData d{picture, puzzle.boardW, puzzle.boardH};
   SDL_Texture* tex = gpuTexture("full_" + imageId + "_" + std::to_string(pxW), pxW, pxH, paintOverlay, &d);
   if (tex)

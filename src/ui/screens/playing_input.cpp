@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/audio.h"
+#include "ui/fling.h"
 #include "ui/screens/playing_screen.h"
 
 namespace ui::playing {
@@ -37,8 +38,8 @@ void PlayingScreen::clampPan(Ctx& ctx) {
                              ctx.w - kPanKeep - puzzle.boardX * zoom);
   const double y = clampAxis(panY, kPanKeep - (puzzle.boardY + puzzle.boardH) * zoom,
                              ctx.h - kPanKeep - puzzle.boardY * zoom);
-  if (std::fabs(x - panX) > 0.01) velX = 0;
-  if (std::fabs(y - panY) > 0.01) velY = 0;
+  Fling::stopAtClamp(panX, x, &velX);
+  Fling::stopAtClamp(panY, y, &velY);
   panX = x;
   panY = y;
 }
@@ -88,23 +89,19 @@ void PlayingScreen::handleInput(Ctx& ctx, store::Settings& s) {
       panX += in.dx;
       panY += in.dy;
       if (ctx.dt > 0) {
-        velX = 0.7 * velX + 0.3 * in.dx / ctx.dt;
-        velY = 0.7 * velY + 0.3 * in.dy / ctx.dt;
+        velX = Fling::follow(velX, in.dx, ctx.dt);
+        velY = Fling::follow(velY, in.dy, ctx.dt);
       }
     }
     if (!in.mouseDown) panning = false;
-    if (!step && (std::fabs(velX) > 1 || std::fabs(velY) > 1)) {
-      panX += velX * ctx.dt;
-      panY += velY * ctx.dt;
-      const double decay = std::exp(-6 * ctx.dt);
-      velX *= decay;
-      velY *= decay;
-      if (std::fabs(velX) < 20) velX = 0;
-      if (std::fabs(velY) < 20) velY = 0;
+    // The two axes coast together while either is still moving.
+    if (!step && (Fling::moving(velX) || Fling::moving(velY))) {
+      Fling::coast(&panX, &velX, ctx.dt);
+      Fling::coast(&panY, &velY, ctx.dt);
     }
     if (in.pressed) velX = velY = 0;
     clampPan(ctx);
-    if (std::fabs(velX) > 1 || std::fabs(velY) > 1) ctx.requestFrame();  // still coasting
+    if (Fling::moving(velX) || Fling::moving(velY)) ctx.requestFrame();  // still coasting
   } else {
     panning = false;
     velX = velY = 0;

@@ -48,7 +48,7 @@ void PlayingScreen::firstFrame(Ctx& ctx, store::Settings& s) {
     }
   }
   const store::SavedPuzzle& saved = store::currentPuzzle();
-  const bool resumed = puzzle.restore(saved, ctx.w > ctx.h);
+  const bool resumed = puzzle.restore(saved, core::isLandscape(ctx.w, ctx.h));
   // A fresh game draws its start rotations; a resumed one keeps its own unless the rotation
   // setting changed since it was saved.
   if (!resumed || saved.rotationMode != s.rotationMode) puzzle.applyRotationMode(s.rotationMode);
@@ -71,7 +71,7 @@ PlayingScreen::~PlayingScreen() {
 }
 
 void PlayingScreen::leaveToMenu(Ctx& ctx) {
-  if (dirty && !solved()) save(ctx.w > ctx.h);
+  if (dirty && !solved()) save(core::isLandscape(ctx.w, ctx.h));
   GameState menu;
   menu.screen = Menu;
   Game::instance().resetTo(menu);

@@ -17,6 +17,7 @@
 #include "core/puzzle.h"
 #include "store/storage.h"
 #include "ui/app.h"
+#include "ui/keys.h"
 #include "ui/palette.h"
 
 namespace ui::playing {
@@ -40,10 +41,6 @@ constexpr double kSolvedHandOver = 2.5;    // seconds from the solve to the solv
 constexpr double kSolveEffectsEnd = 2.2;   // the glow, the picture fade and the flash are over
 constexpr double kHintFadeFrom = 5, kHintGoneAfter = 6;  // seconds the rotate hint shows, fades
 
-// SDL key codes the screen reacts to (plain values, so the screen needs no SDL header).
-constexpr int kKeySpace = 32, kKeyEscape = 27, kKeyZ = 'z', kKeyPlus = '+', kKeyEquals = '=',
-              kKeyMinus = '-', kKeyZero = '0';
-
 // ---- Pure helpers -----------------------------------------------------------------------------
 
 double headerHeight(bool showSecondRow);  // 96 with the second row, else 56
@@ -51,7 +48,6 @@ double headerHeight(bool showSecondRow);  // 96 with the second row, else 56
 // Piece textures are made at the UI scale whatever the zoom, so a finer picture while zoomed
 // would show nowhere, and another size would decode the whole file again at every wheel step.
 cairo_surface_t* boardPicture(const core::Puzzle& puzzle);
-bool isPortrait(double w, double h);      // h > w; a square window is landscape
 
 // Tray strip `index` (0 or 1) of an expanded strip in a w x h window under a header of height
 // headerH: under the header and at the bottom in portrait, left and right in landscape.
@@ -71,9 +67,6 @@ double nextClockSecond(double now, int64_t elapsedMs, double carryMs);
 
 // "MERVATIL_DEMO" read as a whole percentage: unreadable or absent gives 0, above 99 gives 100.
 int demoPercent(const char* value);
-
-// The window's background colour: the setting, else the frame loop's default.
-uint32_t backgroundColor(const store::Settings& s);
 
 // ---- The screen -------------------------------------------------------------------------------
 

@@ -6,9 +6,11 @@
 
 #include "platform/audio.h"
 #include "ui/draw.h"
+#include "ui/fling.h"
 #include "ui/gpu.h"
 #include "ui/cutouts.h"
 #include "ui/screens/playing_screen.h"
+#include "ui/setting_colors.h"
 #include "ui/widgets.h"
 
 namespace ui::playing {
@@ -47,7 +49,7 @@ int handleDirection(int index, bool collapsed, bool portrait) {
 
 bool PlayingScreen::pressHandle(Ctx& ctx, const store::Settings& s) {
   if (!ctx.in.pressed) return false;
-  const bool portrait = isPortrait(ctx.w, ctx.h);
+  const bool portrait = core::isPortrait(ctx.w, ctx.h);
   const double hH = headerHeight(s.showSecondRow);
   for (int i = 0; i < 2; ++i) {
     if (!handleRect(i, stripCollapsed[i], portrait, ctx.w, ctx.h, hH).contains(ctx.in.mouseX, ctx.in.mouseY))
@@ -61,7 +63,7 @@ bool PlayingScreen::pressHandle(Ctx& ctx, const store::Settings& s) {
 }
 
 void PlayingScreen::drawHandles(Ctx& ctx, const store::Settings& s) {
-  const bool portrait = isPortrait(ctx.w, ctx.h);
+  const bool portrait = core::isPortrait(ctx.w, ctx.h);
   const double hH = headerHeight(s.showSecondRow);
   for (int i = 0; i < 2; ++i) {
     const Rect r = handleRect(i, stripCollapsed[i], portrait, ctx.w, ctx.h, hH);
@@ -76,10 +78,9 @@ void PlayingScreen::drawHandles(Ctx& ctx, const store::Settings& s) {
 void PlayingScreen::drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* picture) {
   const Input& in = ctx.in;
   const double mx = in.mouseX, my = in.mouseY;
-  const bool portrait = isPortrait(ctx.w, ctx.h);
+  const bool portrait = core::isPortrait(ctx.w, ctx.h);
   const bool live = dialog == 0 && !ctx.locked;  // under a confirmation the strips only coast
-  const uint32_t trayBg = s.trayBgColor.set ? s.trayBgColor.rgb : kDarkest;
-  const uint32_t trayBorder = s.trayBorderColor.set ? s.trayBorderColor.rgb : kBorder;
+  const SettingColors colors = settingColors(s);
   const bool square = s.rotationMode != store::RotationMode::Off;
 
   const std::vector<core::Piece*> trays = puzzle.trayPieces();
@@ -96,8 +97,8 @@ void PlayingScreen::drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* pi
       stripPressIndex = i;
       stripVel[i] = 0;
     }
-    gpuFillRect(rect.x, rect.y, rect.w, rect.h, trayBg, 0.88);
-    gpuStrokeRect(rect.x, rect.y, rect.w, rect.h, trayBorder, 1.0);
+    gpuFillRect(rect.x, rect.y, rect.w, rect.h, colors.trayFill, 0.88);
+    gpuStrokeRect(rect.x, rect.y, rect.w, rect.h, colors.trayBorder, 1.0);
 
     const int first = i == 0 ? 0 : split;
     const int count = i == 0 ? split : n - split;
@@ -116,14 +117,12 @@ void PlayingScreen::drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* pi
       vel = 0;
     }
     const bool dragScrolled = stripPressIndex == i && stripGesture == 1 && in.mouseDown;
-    if (!dragScrolled && std::fabs(vel) > 1) {
-      scroll += vel * ctx.dt;
-      vel *= std::exp(-6 * ctx.dt);
-      if (std::fabs(vel) < 20) vel = 0;
-      if (scroll <= 0 || scroll >= maxScroll) vel = 0;
+    if (!dragScrolled && Fling::moving(vel)) {
+      Fling::coast(&scroll, &vel, ctx.dt);
+      if (scroll <= 0 || scroll >= maxScroll) vel = 0;  // an end was reached
     }
     scroll = std::clamp(scroll, 0.0, maxScroll);
-    if (std::fabs(vel) > 1) ctx.requestFrame();  // still coasting
+    if (Fling::moving(vel)) ctx.requestFrame();  // still coasting
 
     gpuSetClip(rect.x + 1, rect.y + 1, rect.w - 2, rect.h - 2);
     const double crossOffset =
@@ -161,15 +160,15 @@ void PlayingScreen::drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* pi
       }
     }
     if (maxScroll > 0) {
-      const double track = mainLen - 8;
-      const double thumb = std::max(30.0, mainLen * track / std::max(lines * kTrayPitch, mainLen));
-      const double pos = scroll / maxScroll * (track - thumb);
+      // The strip scrolls by whole lines, so its range is maxScroll, not content less view.
+      const ScrollThumb t =
+          scrollThumb(mainLen, std::max(lines * kTrayPitch, mainLen), scroll / maxScroll);
       Rect bar;
       if (portrait)
-        bar = Rect{rect.x + 4 + pos, i == 0 ? rect.y + 4 : rect.y + rect.h - 8, thumb, 4};
+        bar = Rect{rect.x + 4 + t.pos, i == 0 ? rect.y + 4 : rect.y + rect.h - 8, t.length, 4};
       else
-        bar = Rect{i == 0 ? rect.x + 4 : rect.x + rect.w - 8, rect.y + 4 + pos, 4, thumb};
-      fillRoundedRect(ctx.cr, bar, 2, kMuted, 0.5);
+        bar = Rect{i == 0 ? rect.x + 4 : rect.x + rect.w - 8, rect.y + 4 + t.pos, 4, t.length};
+      drawScrollThumb(ctx.cr, bar);
     }
     gpuClearClip();
   }
@@ -178,7 +177,7 @@ void PlayingScreen::drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* pi
 
 void PlayingScreen::trayGesture(Ctx& ctx, store::Settings& s) {
   const Input& in = ctx.in;
-  const bool portrait = isPortrait(ctx.w, ctx.h);
+  const bool portrait = core::isPortrait(ctx.w, ctx.h);
   const double ox = in.mouseX - pressX, oy = in.mouseY - pressY;
   const double along = portrait ? ox : oy, across = portrait ? oy : ox;
 
@@ -191,7 +190,7 @@ void PlayingScreen::trayGesture(Ctx& ctx, store::Settings& s) {
     const int i = stripPressIndex;
     const double d = portrait ? in.dx : in.dy;
     stripScroll[i] -= d;
-    if (ctx.dt > 0) stripVel[i] = 0.7 * stripVel[i] + 0.3 * (-d / ctx.dt);
+    if (ctx.dt > 0) stripVel[i] = Fling::follow(stripVel[i], -d, ctx.dt);
     if (stripScroll[i] < 0) {
       stripScroll[i] = 0;
       stripVel[i] = 0;

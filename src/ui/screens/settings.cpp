@@ -30,12 +30,8 @@ namespace {
 constexpr double kLanguagePitch = 40;
 constexpr double kLanguageRowH = 36;
 
-TextStyle style(double size, bool bold, uint32_t color, int align, double maxWidth) {
-  return uiTextStyle(size, bold, color, align, maxWidth);
-}
-
 void sectionLabel(Ctx& ctx, const Column& col, double top, const std::string& key) {
-  drawText(ctx.cr, col.x, top, i18n::tr(key), style(13, true, kMuted, 0, col.w));
+  drawText(ctx.cr, col.x, top, i18n::tr(key), textStyle(13, true, kMuted, Align::Left, col.w));
 }
 
 // A row of three option buttons under its label; `current` is the selected option.
@@ -55,7 +51,7 @@ int optionRow(Ctx& ctx, const Column& col, double top, const char* labelKey, con
 // old one when the slider did not move.
 double volumeRow(Ctx& ctx, const Column& col, double top, double value) {
   const double v = slider(ctx, Rect{col.x, top, col.w - 70, 24}, value);
-  drawText(ctx.cr, col.x + col.w, top, percentLabel(v), style(14, true, kAccent, 2, 0));
+  drawText(ctx.cr, col.x + col.w, top, percentLabel(v), textStyle(14, true, kAccent, Align::Right));
   return v;
 }
 
@@ -72,10 +68,6 @@ Column settingsColumn(double windowW) {
   const double m = (windowW - 900) / 2;
   if (m > 20) return Column{m, windowW - 2 * m};
   return Column{20, windowW - 40};
-}
-
-std::string percentLabel(double value) {
-  return std::to_string(std::lround(value * 100)) + "%";
 }
 
 void SettingsScreen::update(Ctx& ctx) {
@@ -132,8 +124,8 @@ void SettingsScreen::drawPage(Ctx& ctx, store::Settings& settings, double y0) {
     const Rect r{col.x + i * (bw + 8), top + 24, bw, 40};
     // The grid size is isolated left to right, so under an Arabic or Hebrew name it still
     // reads 5×6 and not 6×5.
-    const std::string label = i18n::tr(d.labelKey) + "\n\u2066" + std::to_string(d.rows) + "\u00D7" +
-                              std::to_string(d.cols) + "\u2069";
+    const std::string label =
+        i18n::tr(d.labelKey) + "\n\u2066" + gridLabel(d.rows, d.cols) + "\u2069";
     if (plainButton(ctx, r, label, settings.difficulty == d.id)) settings.difficulty = d.id;
     ++i;
   }
@@ -200,24 +192,18 @@ void SettingsScreen::drawPage(Ctx& ctx, store::Settings& settings, double y0) {
   fillRoundedRect(ctx.cr, reset, 12, kResetFill, ctx.hover(reset) ? 1.0 : 0.85);
   strokeRoundedRect(ctx.cr, reset, 12, 1, kResetText, 1.0);
   drawTextCentered(ctx.cr, reset.x + reset.w / 2, reset.y + reset.h / 2, i18n::tr("settings.resetProgress"),
-                   style(15, true, kResetText, 1, reset.w - 16));
-  if (ctx.takeClick(reset)) {
-    audio::play(audio::Click);
-    resetConfirmOpen = true;
-  }
+                   textStyle(15, true, kResetText, Align::Centre, reset.w - 16));
+  if (reportClick(ctx, reset)) resetConfirmOpen = true;
 
   contentHeight = (reset.y + 90) - (y0 - scroll);
 }
 
 void SettingsScreen::drawLanguageList(Ctx& ctx, store::Settings& settings) {
   const double W = ctx.w, H = ctx.h;
-  fillRect(ctx.cr, Rect{0, 0, W, H}, 0x000000, 0.7);
   const double cw = std::min(W - 64, 420.0), ch = std::min(H - 80, 560.0);
-  const Rect card{(W - cw) / 2, (H - ch) / 2, cw, ch};
-  fillRoundedRect(ctx.cr, card, 18, kPanel, 1.0);
-  strokeRoundedRect(ctx.cr, card, 18, 1, kBorder, 1.0);
+  const Rect card = modalCard(ctx, cw, ch);
   drawTextCentered(ctx.cr, card.x + cw / 2, card.y + 28, i18n::tr("settings.language"),
-                   style(18, true, kAccent, 1, 0));
+                   textStyle(18, true, kAccent, Align::Centre));
 
   const std::vector<i18n::Language>& langs = i18n::languages();
   const Rect list{card.x + 12, card.y + 52, cw - 24, ch - 64};

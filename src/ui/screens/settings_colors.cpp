@@ -12,6 +12,7 @@
 #include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/screens/pages.h"
+#include "ui/setting_colors.h"
 #include "ui/widgets.h"
 
 namespace ui {
@@ -33,12 +34,6 @@ constexpr uint32_t kTrayBgPresets[] = {kDefaultMarker, 0x000000, 0x1A1A2E, 0x182
 constexpr uint32_t kTrayBorderPresets[] = {kDefaultMarker, 0x000000, 0x2A3350, 0x4A5470,
                                            0x8892A6, 0xF5A623, 0xFFFFFF};
 constexpr uint32_t kGridPresets[] = {kDefaultMarker, 0x000000, 0x2A3350, 0x4A5470, 0x8892A6, 0xF5A623, 0xFFFFFF};
-
-TextStyle style(double size, bool bold, uint32_t color, int align) {
-  return uiTextStyle(size, bold, color, align);
-}
-
-uint32_t orDefault(const store::OptColor& c, uint32_t fallback) { return c.set ? c.rgb : fallback; }
 
 }  // namespace
 
@@ -95,7 +90,7 @@ double SettingsScreen::colorRow(Ctx& ctx, double x, double y, double w, bool blo
                                 const std::string& label, store::OptColor& color, const uint32_t* presets,
                                 size_t count) {
   InertScope inert(ctx, blocked);
-  drawText(ctx.cr, x, y, label, style(13, true, kMuted, 0));
+  drawText(ctx.cr, x, y, label, textStyle(13, true, kMuted, Align::Left));
   if (plainButton(ctx, Rect{x + w - 130, y - 6, 130, 30}, i18n::tr("settings.colorCustom"), false)) {
     // The picker always opens on the same blue, not on the slot's colour.
     pickerTarget = slot;
@@ -119,26 +114,24 @@ double SettingsScreen::colorRow(Ctx& ctx, double x, double y, double w, bool blo
 
 void SettingsScreen::drawPreview(Ctx& ctx, const store::Settings& s, double colX, double colW, double t) {
   cairo_t* cr = ctx.cr;
+  const SettingColors colors = settingColors(s);
   const double pw = std::min(colW, 360.0);
   const Rect box{colX, t + 24, pw, 150};
-  fillRoundedRect(cr, box, 10, orDefault(s.bgColor, kDarkest), 1.0);
+  fillRoundedRect(cr, box, 10, colors.background, 1.0);
   strokeRoundedRect(cr, box, 10, 1, kBorder, 1.0);
 
   const Rect board{colX + 20, t + 38, pw - 40, 84};
-  const uint32_t accent = orDefault(s.boardColor, kAccent);
-  fillRoundedRect(cr, board, 6, accent, 0.04);
-  strokeRoundedRect(cr, board, 6, 1, accent, 0.35);
+  fillRoundedRect(cr, board, 6, colors.frame, 0.04);
+  strokeRoundedRect(cr, board, 6, 1, colors.frame, 0.35);
 
-  if (gridShownOn(s.bgColor.set, s.bgColor.rgb)) {  // the board's own rule
-    const uint32_t line = orDefault(s.gridColor, accent);
-    const double alpha = s.gridColor.set ? 0.38 : 0.09;
+  if (colors.gridShown) {  // the board's own rule
     for (int k = 1; k <= 2; ++k) {
       const double x = board.x + k * board.w / 3;
-      drawLine(cr, x, board.y, x, board.y + board.h, 1, line, alpha);
+      drawLine(cr, x, board.y, x, board.y + board.h, 1, colors.grid, colors.gridAlpha);
     }
     for (int k = 1; k <= 3; ++k) {
       const double y = board.y + k * board.h / 4;
-      drawLine(cr, board.x, y, board.x + board.w, y, 1, line, alpha);
+      drawLine(cr, board.x, y, board.x + board.w, y, 1, colors.grid, colors.gridAlpha);
     }
   }
 
@@ -151,8 +144,8 @@ void SettingsScreen::drawPreview(Ctx& ctx, const store::Settings& s, double colX
   }
 
   const Rect tray{colX + 20, t + 134, pw - 40, 28};
-  fillRoundedRect(cr, tray, 6, orDefault(s.trayBgColor, kDarkest), 1.0);
-  strokeRoundedRect(cr, tray, 6, 1, orDefault(s.trayBorderColor, kBorder), 1.0);
+  fillRoundedRect(cr, tray, 6, colors.trayFill, 1.0);
+  strokeRoundedRect(cr, tray, 6, 1, colors.trayBorder, 1.0);
   for (int i = 0; i < 5; ++i) {
     fillRoundedRect(cr, Rect{tray.x + 10 + (tray.w - 20) * i / 5, tray.y + 14 - 9, 18, 18}, 3, kWhite, 0.18);
   }
@@ -160,12 +153,9 @@ void SettingsScreen::drawPreview(Ctx& ctx, const store::Settings& s, double colX
 
 void SettingsScreen::drawPicker(Ctx& ctx, store::Settings& settings) {
   cairo_t* cr = ctx.cr;
-  const double W = ctx.w, H = ctx.h;
-  fillRect(cr, Rect{0, 0, W, H}, 0x000000, 0.7);
-  const double cw = std::min(W - 64, 420.0), ch = kPickerCardH;
-  const double cx = (W - cw) / 2, cy = (H - ch) / 2;
-  fillRoundedRect(cr, Rect{cx, cy, cw, ch}, 18, kPanel, 1.0);
-  strokeRoundedRect(cr, Rect{cx, cy, cw, ch}, 18, 1, kBorder, 1.0);
+  const double cw = std::min(ctx.w - 64, 420.0), ch = kPickerCardH;
+  const Rect card = modalCard(ctx, cw, ch);
+  const double cx = card.x, cy = card.y;
 
   // Hue strip: 1.5 wide columns at a pitch of 1, so that no seam shows between them.
   const double sw = cw - 48;
@@ -182,7 +172,8 @@ void SettingsScreen::drawPicker(Ctx& ctx, store::Settings& settings) {
   const double hx = strip.x + sw * pickerHue / 360;
   drawLine(cr, hx, strip.y - 3, hx, strip.y + 34 + 3, 2, kWhite, 1.0);
 
-  drawText(cr, cx + 24, cy + 110, i18n::tr("settings.brightness"), style(13, true, kMuted, 0));
+  drawText(cr, cx + 24, cy + 110, i18n::tr("settings.brightness"),
+           textStyle(13, true, kMuted, Align::Left));
   pickerLightness = slider(ctx, Rect{cx + 24, cy + 136, sw, 24}, pickerLightness);
 
   const uint32_t rgb = pickerColor(pickerHue, pickerLightness);

@@ -12,6 +12,7 @@
 #include "platform/image.h"
 #include "ui/app.h"
 #include "ui/draw.h"
+#include "ui/fling.h"
 #include "ui/gpu.h"
 #include "ui/screens/menus_common.h"
 #include "ui/widgets.h"
@@ -70,8 +71,6 @@ using namespace menus;
 
 constexpr double kWheelFactor = 1.15;
 constexpr double kZoomedIn = 1.001;   // below this the picture counts as unzoomed
-constexpr double kInertiaDecayPerS = 6;
-constexpr double kInertiaStopPxPerS = 20;
 
 // What paintSolved needs for the one texture request it serves.
 struct SolvedPaintJob {
@@ -119,11 +118,11 @@ class SolvedScreen : public Screen {
   void update(Ctx& ctx) override {
     ctx.allowRest();  // it changes with input and while the picture coasts (handleView asks)
     const core::Level* level = core::levelById(imageId);
-    const std::string title = (level ? "Level " + std::to_string(level->number) : imageId) +
-                              "  \u00B7  " + gridLabel(rows, cols);
+    const std::string title = puzzleTitle(level, imageId, rows, cols);
     bool back = false;
     const double hH = screenHeader(ctx, title, &back);
-    drawText(ctx.cr, ctx.w - 20, hH / 2 - 10, formatTime(elapsedMs), textStyle(16, true, kAccent, 0, 2));
+    drawText(ctx.cr, ctx.w - 20, hH / 2 - 10, formatTime(elapsedMs),
+             textStyle(16, true, kAccent, Align::Right));
     if (back || ctx.in.hasKey(kKeyEscape)) {
       leave();
       return;
@@ -145,8 +144,8 @@ class SolvedScreen : public Screen {
     if (tex) {
       const double nx = clampPan(panX, panLimit(dispW, zoom, V.w));
       const double ny = clampPan(panY, panLimit(dispH, zoom, V.h));
-      if (std::fabs(nx - panX) > 0.01) velX = 0;
-      if (std::fabs(ny - panY) > 0.01) velY = 0;
+      Fling::stopAtClamp(panX, nx, &velX);
+      Fling::stopAtClamp(panY, ny, &velY);
       panX = nx;
       panY = ny;
       // A zoomed picture stays inside its view: the header and the button strip keep their
@@ -173,17 +172,13 @@ class SolvedScreen : public Screen {
       panX += in.dx;
       panY += in.dy;
       if (ctx.dt > 0) {
-        velX = 0.7 * velX + 0.3 * in.dx / ctx.dt;
-        velY = 0.7 * velY + 0.3 * in.dy / ctx.dt;
+        velX = Fling::follow(velX, in.dx, ctx.dt);
+        velY = Fling::follow(velY, in.dy, ctx.dt);
       }
-    } else if (zoom > kZoomedIn && (std::fabs(velX) > 1 || std::fabs(velY) > 1)) {
-      panX += velX * ctx.dt;
-      panY += velY * ctx.dt;
-      const double decay = std::exp(-kInertiaDecayPerS * ctx.dt);
-      velX *= decay;
-      velY *= decay;
-      if (std::fabs(velX) < kInertiaStopPxPerS) velX = 0;
-      if (std::fabs(velY) < kInertiaStopPxPerS) velY = 0;
+    } else if (zoom > kZoomedIn && (Fling::moving(velX) || Fling::moving(velY))) {
+      // The two axes coast together while either is still moving.
+      Fling::coast(&panX, &velX, ctx.dt);
+      Fling::coast(&panY, &velY, ctx.dt);
     }
     if (in.pressed) velX = velY = 0;
     if (in.doubleClicked && over) {
@@ -191,7 +186,7 @@ class SolvedScreen : public Screen {
       panX = panY = 0;
     }
     if (zoom <= kZoomedIn) panX = panY = velX = velY = 0;
-    if (std::fabs(velX) > 1 || std::fabs(velY) > 1) ctx.requestFrame();  // still coasting
+    if (Fling::moving(velX) || Fling::moving(velY)) ctx.requestFrame();  // still coasting
   }
 
   std::string imageId;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "i18n/i18n.h"
+#include "platform/version.h"
 #include "ui/app.h"
 #include "ui/background.h"
 #include "ui/draw.h"
@@ -17,9 +18,9 @@ namespace menus {
 SplashLayout splashLayout(double w, double h) {
   const bool compact = isCompact(w, h);
   SplashLayout l;
-  l.titleSize = std::min((w - 48) / 12.24, compact ? 34.0 : 48.0);
+  l.titleSize = titleSize(w, compact ? 34.0 : 48.0);
   l.titleY = h / 2 - 20;
-  l.taglineSize = compact ? 14 : 16;
+  l.taglineSize = taglineSize(compact);
   l.taglineY = h / 2 + 0.9 * l.titleSize;
   return l;
 }
@@ -37,9 +38,9 @@ class SplashScreen : public Screen {
   void update(Ctx& ctx) override {
     if (startTime < 0) startTime = ctx.time;
     const SplashLayout l = splashLayout(ctx.w, ctx.h);
-    wavyTitle(ctx, ctx.w / 2, l.titleY, kProductTitle, l.titleSize);
+    wavyTitle(ctx, ctx.w / 2, l.titleY, platform::kProductTitle, l.titleSize);
     drawTextCentered(ctx.cr, ctx.w / 2, l.taglineY, i18n::tr("app.tagline"),
-                     textStyle(l.taglineSize, false, kMuted, ctx.w - 48));
+                     textStyle(l.taglineSize, false, kMuted, Align::Centre, ctx.w - kTitleRoom));
     footer(ctx, ctx.h);
     // The menu's backdrop needs four decoded pictures; decoding them here, one a frame after
     // the first frame is up, keeps the menu from freezing when it appears.
