@@ -32,11 +32,6 @@ bool PlayingScreen::solved() const {
   return n > 0 && puzzle.placedCount() == n;
 }
 
-double nextClockSecond(double now, int64_t elapsedMs, double carryMs) {
-  const int64_t nextMs = (elapsedMs / 1000 + 1) * 1000;
-  return now + (static_cast<double>(nextMs - elapsedMs) - carryMs) / 1000.0;
-}
-
 void PlayingScreen::update(Ctx& ctx) {
   if (leaving) return;  // the menu or the solved screen is built at the start of the next frame
   store::Settings& s = store::settings();
