@@ -341,7 +341,8 @@ int main(int argc, char** argv) {
     facts.presentWaits = presentWaits;
     facts.backToBack = backToBack;
     facts.screenWake = ctx.nextFrameAt();
-    if (geometryDirty) facts.geometrySaveAt = ui::justAfter(lastGeometrySave, kGeometrySaveIntervalS);
+    if (geometryDirty)
+      facts.geometrySaveAt = ui::justAfter(lastGeometrySave, kGeometrySaveIntervalS);
     facts.hadInput = eventCount > 0;
     facts.buttonHeld = ctx.in.mouseDown || ctx.in.middleDown;
     const ui::NextFrame next = ui::planNextFrame(facts);
@@ -350,7 +351,8 @@ int main(int argc, char** argv) {
       ui::sleepSeconds(next.paceUntil - nowSeconds());
       backToBack = false;
     }
-    for (int ms; !ui::terminationRequested() && (ms = ui::restSliceMs(nowSeconds(), next.restUntil)) > 0;) {
+    for (int ms; !ui::terminationRequested() &&
+                 (ms = ui::restSliceMs(nowSeconds(), next.restUntil)) > 0;) {
       backToBack = false;
       // The event stays in the queue (no event structure given): the next frame drains it.
       if (SDL_WaitEventTimeout(nullptr, ms)) break;

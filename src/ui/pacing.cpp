@@ -23,7 +23,8 @@ double refreshPeriod(SDL_Window* window) {
 bool presentWaits(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
   if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return false;
-  if (!(info.flags & SDL_RENDERER_ACCELERATED) || !(info.flags & SDL_RENDERER_PRESENTVSYNC)) return false;
+  const Uint32 waiting = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+  if ((info.flags & waiting) != waiting) return false;
   return !info.name || SDL_strcmp(info.name, "software") != 0;
 }
 

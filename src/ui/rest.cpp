@@ -11,7 +11,8 @@ namespace ui {
 NextFrame planNextFrame(const FrameFacts& f) {
   NextFrame next;
   next.paceUntil = f.end;
-  if (!f.presentWaits || f.backToBack) next.paceUntil += paceWait(f.end - f.start, f.period, f.presentWaits);
+  if (!f.presentWaits || f.backToBack)
+    next.paceUntil += paceWait(f.end - f.start, f.period, f.presentWaits);
   if (f.hadInput || f.buttonHeld) {
     next.restUntil = next.paceUntil;
     return next;
@@ -27,7 +28,8 @@ NextFrame planNextFrame(const FrameFacts& f) {
 int restSliceMs(double now, double until) {
   if (!(now < until)) return 0;
   const double left = std::min(until - now, kRestSliceS);
-  return std::clamp(static_cast<int>(std::ceil(left * 1000)), 1, static_cast<int>(kRestSliceS * 1000));
+  const int most = static_cast<int>(kRestSliceS * 1000);
+  return std::clamp(static_cast<int>(std::ceil(left * 1000)), 1, most);
 }
 
 double justAfter(double since, double interval) {

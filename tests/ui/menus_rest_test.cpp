@@ -92,7 +92,8 @@ TEST(ScreensAtRest, ARestingPointerGetsTheFrameThatPreparesItsCard) {
 
   core::Puzzle p("level1", 5, 6);
   p.computeZones(1280, 800, 96, store::BoardLayout::ScrollTray, 112);
-  const int w = static_cast<int>(std::lround(p.boardW)), h = static_cast<int>(std::lround(p.boardH));
+  const int w = static_cast<int>(std::lround(p.boardW));
+  const int h = static_cast<int>(std::lround(p.boardH));
   EXPECT_FALSE(ui::boardImageHeld("level1", w, h));
   rig.frameAt(rig.ctx().nextFrameAt());
   EXPECT_TRUE(ui::boardImageHeld("level1", w, h));

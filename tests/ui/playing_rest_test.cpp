@@ -169,9 +169,10 @@ TEST_F(Resting, ACoastingPanOrStripAsksForEveryFrameUntilItStops) {
     void (*push)(PlayingScreen&);
     double (*speed)(const PlayingScreen&);
   } cases[] = {
-      {"the zoomed board", store::BoardLayout::Scatter, [](PlayingScreen& s) { s.velX = 600; },
-       [](const PlayingScreen& s) { return s.velX; }},
-      {"the left strip", store::BoardLayout::ScrollTray, [](PlayingScreen& s) { s.stripVel[0] = 600; },
+      {"the zoomed board", store::BoardLayout::Scatter,
+       [](PlayingScreen& s) { s.velX = 600; }, [](const PlayingScreen& s) { return s.velX; }},
+      {"the left strip", store::BoardLayout::ScrollTray,
+       [](PlayingScreen& s) { s.stripVel[0] = 600; },
        [](const PlayingScreen& s) { return s.stripVel[0]; }},
   };
   for (const Case& c : cases) {

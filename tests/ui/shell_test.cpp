@@ -470,28 +470,30 @@ TEST(RestPlan, TheNextFrameComesWithInputOrAtTheEarliestMomentAskedFor) {
     bool input, held;
     double paceUntil, restUntil;
   } cases[] = {
-      {"a screen that does not rest asks for the next frame at once", false, true, t + 0.004, t, kNever,
-       false, false, t + p, t + p},
-      {"a still screen and nothing pending: until an event", false, true, t + 0.004, kNever, kNever,
-       false, false, t + p, kNever},
-      {"the screen's next moment", false, true, t + 0.004, t + 0.7, kNever, false, false, t + p, t + 0.7},
-      {"a moment sooner than the display: paced", false, true, t + 0.004, t + 0.005, kNever, false,
-       false, t + p, t + p},
-      {"a frame with input is followed by one more", false, true, t + 0.004, kNever, kNever, true,
-       false, t + p, t + p},
-      {"a held button brings every frame", false, true, t + 0.004, kNever, kNever, false, true, t + p,
-       t + p},
-      {"a pending geometry save", false, true, t + 0.004, kNever, t + 1.5, false, false, t + p, t + 1.5},
-      {"the sooner of the screen's moment and the save", false, true, t + 0.004, t + 0.7, t + 1.5, false,
-       false, t + p, t + 0.7},
-      {"a present that waited for the display is not paced again", true, true, t + p, t, kNever, false,
-       false, t + p, t + p},
+      {"a screen that does not rest asks for the next frame at once", false, true, t + 0.004, t,
+       kNever, false, false, t + p, t + p},
+      {"a still screen and nothing pending: until an event", false, true, t + 0.004, kNever,
+       kNever, false, false, t + p, kNever},
+      {"the screen's next moment", false, true, t + 0.004, t + 0.7,
+       kNever, false, false, t + p, t + 0.7},
+      {"a moment sooner than the display: paced", false, true, t + 0.004, t + 0.005,
+       kNever, false, false, t + p, t + p},
+      {"a frame with input is followed by one more", false, true, t + 0.004, kNever,
+       kNever, true, false, t + p, t + p},
+      {"a held button brings every frame", false, true, t + 0.004, kNever,
+       kNever, false, true, t + p, t + p},
+      {"a pending geometry save", false, true, t + 0.004, kNever,
+       t + 1.5, false, false, t + p, t + 1.5},
+      {"the sooner of the screen's moment and the save", false, true, t + 0.004, t + 0.7,
+       t + 1.5, false, false, t + p, t + 0.7},
+      {"a present that waited for the display is not paced again", true, true, t + p, t,
+       kNever, false, false, t + p, t + p},
       {"a vsync frame back to back that came back early is (its present did not wait)", true, true,
        t + 0.004, kNever, kNever, true, false, t + p, t + p},
       {"a vsync frame after a rest is not held to the rest's phase", true, false, t + 0.004, kNever,
        kNever, true, false, t + 0.004, t + 0.004},
-      {"a software frame after a rest is paced all the same", false, false, t + 0.004, kNever, kNever,
-       true, false, t + p, t + p},
+      {"a software frame after a rest is paced all the same", false, false, t + 0.004, kNever,
+       kNever, true, false, t + p, t + p},
       {"a wake that is not a number counts as at once", false, true, t + 0.004,
        std::numeric_limits<double>::quiet_NaN(), kNever, false, false, t + p, t + p},
   };
@@ -526,7 +528,8 @@ TEST(RestPlan, EachWaitIsRoundedUpAndAtMostATenthOfASecond) {
       {1.0, 1.0625, 63},    {1.0, 1.09375, 94},     {1.0, 1.125, 100},      {1.0, 61.0, 100},
       {1.0, kNever, 100},
   };
-  for (const auto& c : cases) EXPECT_EQ(ui::restSliceMs(c.now, c.until), c.ms) << c.now << " to " << c.until;
+  for (const auto& c : cases)
+    EXPECT_EQ(ui::restSliceMs(c.now, c.until), c.ms) << c.now << " to " << c.until;
 }
 
 // The moment a "more than interval after since" rule first holds is the first double past it:
