@@ -172,6 +172,7 @@ int main(int argc, char** argv) {
     pos[i][1] = kHeaderH + 10 + (i / kCols) * (kPieceSide * 3 / 5);
   }
   double period = ui::refreshPeriod(window);
+  const bool presentWaits = ui::presentWaits(f.renderer);
   bool running = true;
   bool dragging = false;
   while (running) {
@@ -192,7 +193,7 @@ int main(int argc, char** argv) {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(f.renderer, &ow, &oh);
     if (ow > 0 && oh > 0) drawFrame(f, ow, oh, pos);
-    if (running) ui::sleepSeconds(ui::paceWait(nowSeconds() - frameStart, period));
+    if (running) ui::sleepSeconds(ui::paceWait(nowSeconds() - frameStart, period, presentWaits));
   }
   for (SDL_Texture* t : f.pieces) {
     if (t) SDL_DestroyTexture(t);

@@ -1,7 +1,12 @@
 // Entry point of Quorvel's Puzzle: start-up, the frame loop and shut-down.
 //
 // One thread runs everything. A first termination signal only sets a flag that the loop reads
-// once per frame (ui/termination.h); a second one ends the process at once.
+// once per frame and at least every 0.1 s while it rests (ui/termination.h, ui/rest.h); a second
+// one ends the process at once.
+//
+// Unlike a plain immediate-mode loop, this one does not draw while nothing can change: after a
+// frame it rests in the event queue until input arrives or the moment the live screen named
+// (ui/rest.h), and it paces every frame to the display.
 //
 // Exit order: the live screen is deleted explicitly right after the loop (Game::clear), while
 // the store, the board-picture cache, the GPU layer and the audio device still exist; so a
@@ -34,6 +39,7 @@
 #include "ui/pacing.h"
 #include "ui/palette.h"
 #include "ui/renderer.h"
+#include "ui/rest.h"
 #include "ui/setting_colors.h"
 #include "ui/single_instance.h"
 #include "ui/startup.h"
@@ -200,8 +206,10 @@ int main(int argc, char** argv) {
   double cpuSum = 0, gpuSum = 0;
   double lastStatsTime = nowSeconds();
   double period = ui::refreshPeriod(window);
+  const bool presentWaits = ui::presentWaits(renderer);
 
   bool running = true;
+  bool backToBack = false;  // this frame follows the last present without pacing or rest
   int64_t turns = 0;  // times round the loop
   while (running) {
     // Opening the audio device and decoding the effects takes 10 to 20 ms that the first frame
@@ -212,7 +220,9 @@ int main(int argc, char** argv) {
     ctx.beginFrame();
 
     SDL_Event ev;
+    int eventCount = 0;
     while (SDL_PollEvent(&ev)) {
+      ++eventCount;
       switch (ui::handleEvent(ev, nowSeconds(), events, ctx.in)) {
         case ui::EventAction::Quit:
           running = false;
@@ -253,7 +263,8 @@ int main(int argc, char** argv) {
       if (ui::frameEndsLoop(false, ctx.quit, ui::terminationRequested())) running = false;
       prevMouseX = ctx.in.mouseX;
       prevMouseY = ctx.in.mouseY;
-      ui::sleepSeconds(ui::paceWait(nowSeconds() - frameStart, period));
+      ui::sleepSeconds(ui::paceWait(nowSeconds() - frameStart, period, false));
+      backToBack = false;
       continue;
     }
     int winW = 0, winH = 0;
@@ -289,6 +300,8 @@ int main(int argc, char** argv) {
     SDL_RenderPresent(renderer);
     const double presentEnd = nowSeconds();
 
+    // The line comes with drawn frames: a game at rest prints none, and the first line after a
+    // rest counts the frames since the one before.
     if (statsOn) {
       ++frames;
       cpuSum += cpuEnd - now;
@@ -312,8 +325,33 @@ int main(int argc, char** argv) {
     lastFrameTime = now;
     prevMouseX = ctx.in.mouseX;
     prevMouseY = ctx.in.mouseY;
-    // Vsync normally paces the loop; where the present returns at once, wait out the frame.
-    if (running) ui::sleepSeconds(ui::paceWait(nowSeconds() - frameStart, period));
+    if (!running) break;
+
+    // Pace to the display, then rest until input, the screen's next moment or a pending
+    // geometry save. The rest waits in slices, so a termination request is seen within 0.1 s.
+    ui::FrameFacts facts;
+    facts.start = frameStart;
+    facts.end = nowSeconds();
+    facts.period = period;
+    facts.presentWaits = presentWaits;
+    facts.backToBack = backToBack;
+    facts.screenWake = ctx.nextFrameAt();
+    if (geometryDirty)
+      facts.geometrySaveAt = ui::justAfter(lastGeometrySave, kGeometrySaveIntervalS);
+    facts.hadInput = eventCount > 0;
+    facts.buttonHeld = ctx.in.mouseDown || ctx.in.middleDown;
+    const ui::NextFrame next = ui::planNextFrame(facts);
+    backToBack = true;
+    if (next.paceUntil > nowSeconds()) {
+      ui::sleepSeconds(next.paceUntil - nowSeconds());
+      backToBack = false;
+    }
+    for (int ms; !ui::terminationRequested() &&
+                 (ms = ui::restSliceMs(nowSeconds(), next.restUntil)) > 0;) {
+      backToBack = false;
+      // The event stays in the queue (no event structure given): the next frame drains it.
+      if (SDL_WaitEventTimeout(nullptr, ms)) break;
+    }
   }
 
   // Shut-down. The live screen goes first, while everything it may use still exists.

@@ -2,6 +2,7 @@
 #include "ui/app.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -66,10 +67,18 @@ void Ctx::popClickClip() {
   if (!clickClips.empty()) clickClips.pop_back();
 }
 
+void Ctx::requestFrameAt(double t) {
+  // A time that is not a number stands for "at once": a frame too many harms nothing.
+  if (std::isnan(t)) t = time;
+  wakeAt = std::min(wakeAt, t);
+}
+
 void Ctx::beginFrame() {
   clickTaken = false;
   locked = false;
   clickClips.clear();
+  restAllowed = false;
+  wakeAt = std::numeric_limits<double>::infinity();
 }
 
 void Ctx::endGestures() {
@@ -123,8 +132,11 @@ bool Game::ensureScreen() {
 void Game::update(Ctx& ctx) {
   // The scroll target names an offset of the old screen, and the new one may well be built at
   // the same address: without the reset a fling would go on in the new screen's list.
-  if (ensureScreen()) ctx.endGestures();
+  const bool built = ensureScreen();
+  if (built) ctx.endGestures();
   if (current) current->update(ctx);
+  // A navigation takes effect in the next frame, which must come even when nothing else asks.
+  if (built || version != builtVersion) ctx.requestFrame();
 }
 
 void Game::clear() {

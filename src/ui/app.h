@@ -18,10 +18,24 @@
 //   Sliders and scroll areas check it before they read mouseDown or the wheel.
 // The start of each frame (beginFrame) clears locked and empties the clip stack.
 //
+// Resting: the loop draws a frame only when something can have changed (ui/rest.h): after
+// input, while a mouse button is held, after a navigation, and when the live screen asks for
+// one. A screen opts in: in every update it calls allowRest() and then announces each moment at
+// which its picture will change, from an animation or a coasting fling (requestFrame: the next
+// frame at once) to a deadline (requestFrameAt: the next second of a clock, an autosave); the
+// widgets announce their own (a fling asks while it coasts). A screen that never calls
+// allowRest() is drawn every frame, as one that animates all the time; so a screen that cannot
+// name its deadlines never freezes. The screen stack asks for one more frame after a frame that
+// built a new screen or moved the stack. Requests last one frame: beginFrame clears them, and
+// the loop reads nextFrameAt() after the update.
+// Rules that count time read ctx.time, never a sum of dt: dt is capped at 0.1 s, so after a
+// rest it no longer tells how much time went by.
+//
 // Nothing here fails; only the main thread touches these types.
 #include <cairo.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,14 +106,28 @@ struct Ctx {
   bool interactive() const;
   void pushClickClip(const Rect& r);  // r becomes the innermost visible region
   void popClickClip();                // drops the innermost region; nothing when none is left
-  // Start of a frame: clears clickTaken and locked and empties the click-clip stack.
-  // Input, quit, the scroll members and heldSlider are left to the caller.
+  // Resting (see the top of this file). allowRest: this screen names every moment at which
+  // its picture changes, so without input and requests the loop may wait. requestFrame: the
+  // next frame at once. requestFrameAt(t): a frame at ctx.time t (a t at or before ctx.time is
+  // at once); the earliest request of the frame counts. nextFrameAt: when the next frame is due
+  // without input: ctx.time when resting was not allowed, else the earliest request
+  // (infinity: none).
+  void allowRest() { restAllowed = true; }
+  void requestFrame() { requestFrameAt(time); }
+  void requestFrameAt(double t);
+  double nextFrameAt() const { return restAllowed ? wakeAt : time; }
+
+  // Start of a frame: clears clickTaken and locked, empties the click-clip stack and forgets
+  // the last frame's resting and requests. Input, quit, the scroll members and heldSlider are
+  // left to the caller.
   void beginFrame();
   // Ends the drag-scroll gesture, the fling and a slider's hold of the pointer: a new screen
   // starts without any of them (a fling must not carry into it).
   void endGestures();
 
   std::vector<Rect> clickClips;  // visible regions, innermost last (use push/pop)
+  bool restAllowed = false;      // allowRest() was called in this frame
+  double wakeAt = std::numeric_limits<double>::infinity();  // earliest request of this frame
 };
 
 // The nine screens; GameState::screen holds one as a plain int.
@@ -176,7 +204,8 @@ class Game {
   // True when a new screen was built.
   bool ensureScreen();
   // ensureScreen (ending ctx's gestures when it built a new screen), then the live screen's
-  // update (if any).
+  // update (if any). Asks ctx for the next frame at once when it built a new screen (its first
+  // frame may measure what its second one draws) or when the stack moved during the update.
   void update(Ctx& ctx);
   // Deletes the live screen now (a playing screen writes its unsaved moves from its
   // destructor). The stack and versions stay, so a later update builds the top entry anew.

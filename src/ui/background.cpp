@@ -186,6 +186,7 @@ bool backgroundPreloadStep() {
 void backgroundPiecesUpdate(Ctx& ctx) {
   State& s = st();
   const std::vector<core::Level>& levels = core::levels();
+  ctx.requestFrame();  // the pieces never stand still
   while (backgroundPreloadStep()) {
   }
   if (s.pieces.empty() || std::fabs(s.lastW - ctx.w) >= 1 || std::fabs(s.lastH - ctx.h) >= 1) {

@@ -12,7 +12,8 @@ namespace ui {
 struct Ctx;
 
 // Loads the pictures once, (re)makes the pieces for the window size, moves and draws them.
-// The menu calls it first in every frame, so the pieces lie below everything else.
+// The menu calls it first in every frame, so the pieces lie below everything else. The pieces
+// never stand still, so it asks for every frame (Ctx::requestFrame).
 void backgroundPiecesUpdate(Ctx& ctx);
 // Decodes the next of the four pictures not yet decoded; false when none was left to do.
 // Decoding all four takes about half a second, so the splash calls this once a frame to have

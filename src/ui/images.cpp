@@ -27,6 +27,17 @@ BoardCache& boardCache() {
   return c;
 }
 
+// Which GPU frames painted a thumbnail and put one off (none at start).
+struct ThumbTurns {
+  uint64_t painted = ~uint64_t{0};
+  uint64_t deferred = ~uint64_t{0};
+};
+
+ThumbTurns& thumbTurns() {
+  static ThumbTurns t;
+  return t;
+}
+
 // platform::loadImage, but a file that failed once stays failed for the rest of the run.
 cairo_surface_t* loadPicture(const std::string& path, int maxW, int maxH) {
   BoardCache& c = boardCache();
@@ -105,12 +116,17 @@ SDL_Texture* levelThumb(const std::string& levelId, bool blurred, int w, int h) 
   // filled in one thumbnail a frame: the page appears at once and stays responsive, and a
   // card waits a few frames for its picture instead of the page freezing for a second.
   if (!gpuHasTexture(key, w, h)) {
-    static uint64_t lastPaintFrame = ~uint64_t{0};
-    if (lastPaintFrame == gpuFrame()) return nullptr;
-    lastPaintFrame = gpuFrame();
+    ThumbTurns& turns = thumbTurns();
+    if (turns.painted == gpuFrame()) {
+      turns.deferred = gpuFrame();
+      return nullptr;
+    }
+    turns.painted = gpuFrame();
   }
   return gpuTexture(key, w, h, paintThumb, &job);
 }
+
+bool levelThumbsPending() { return thumbTurns().deferred == gpuFrame(); }
 
 void imagesShutdown() {
   BoardCache& c = boardCache();

@@ -23,7 +23,11 @@ bool boardImageHeld(const std::string& levelId, int w, int h);
 // A w x h pixel texture of the level's picture (or its blurred twin), cropped to fill it;
 // borrowed from the GPU cache under "thumb_<id>_s_<w>x<h>" or "thumb_<id>_b_<w>x<h>".
 // Null for an unknown level or a size below 1. An unreadable picture gives a black texture.
+// Painting one decodes a whole picture, so at most one is painted per GPU frame: any further
+// one that is not cached yet comes back null and is put off to a later frame.
 SDL_Texture* levelThumb(const std::string& levelId, bool blurred, int w, int h);
+// A thumbnail asked for in this GPU frame was put off: the screen needs another frame.
+bool levelThumbsPending();
 
 // Releases the cached board picture; called once at exit, before the GPU layer shuts down.
 void imagesShutdown();

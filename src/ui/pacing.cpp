@@ -20,12 +20,21 @@ double refreshPeriod(SDL_Window* window) {
   return 1.0 / rate;
 }
 
-double paceWait(double elapsed, double period) {
+bool presentWaits(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  const Uint32 waiting = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+  if ((info.flags & waiting) != waiting) return false;
+  return !info.name || SDL_strcmp(info.name, "software") != 0;
+}
+
+double paceWait(double elapsed, double period, bool presentWaits) {
   if (!(period > 0) || !(elapsed >= 0)) return 0;
+  if (elapsed >= period) return 0;
   // A frame honestly paced by vsync takes about one period; only one that came back with at
   // least a quarter of the period to spare waits, so jitter around the period never costs a
   // display frame.
-  if (elapsed >= period * 0.75) return 0;
+  if (presentWaits && elapsed >= period * 0.75) return 0;
   return period - elapsed;
 }
 

@@ -129,6 +129,7 @@ void footer(Ctx& ctx, double y);
 // "v1.1.0 Build 1000": the version as the footer and the about page show it.
 std::string versionLabel();
 // The bobbing, swaying product title centred on (cx, cy); returns its total advance width.
+// It moves all the time, so it asks for every frame (Ctx::requestFrame).
 double wavyTitle(Ctx& ctx, double cx, double cy, const std::string& text, double size);
 
 // ---- Text formats ---------------------------------------------------------------------------

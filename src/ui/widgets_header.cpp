@@ -76,6 +76,7 @@ double wavyTitle(Ctx& ctx, double cx, double cy, const std::string& text, double
     total += w + 2;
   }
   const double phase = 2 * M_PI * ctx.time;
+  ctx.requestFrame();  // it never stands still
   double x = cx - total / 2;
   for (size_t i = 0; i < glyphs.size(); ++i) {
     if (glyphs[i] != " ") {

@@ -24,6 +24,7 @@ void fling(Ctx& ctx, double* scroll, double maxScroll) {
   if (scroll != ctx.scrollTarget || !Fling::moving(ctx.scrollVelocity)) return;
   Fling::coast(scroll, &ctx.scrollVelocity, ctx.dt);
   if (*scroll <= 0 || *scroll >= maxScroll) ctx.scrollVelocity = 0;  // an end was reached
+  if (ctx.scrollVelocity != 0) ctx.requestFrame();  // still coasting
 }
 
 }  // namespace

@@ -206,6 +206,7 @@ def measure_frames(game, during=None):
         "draw_calls": int(window[-1].group(4)),
         "output": "%sx%s" % (window[-1].group(5), window[-1].group(6)),
         "process_ms": (cpu1 - cpu0) * 1000 / frames,
+        "cores": (cpu1 - cpu0) / (t1 - t0),  # at rest the game draws few frames: this is the figure
     }
 
 
@@ -395,8 +396,8 @@ def verdict(ok):
 def frame_cell(f):
     if not f:
         return "n/a"
-    return "%.1f ms work + %.1f ms present; process %.1f ms; %.0f fps" % (
-        f["cpu_ms"], f["gpu_ms"], f["process_ms"], f["fps"])
+    return "%.1f ms work + %.1f ms present; process %.1f ms; %.0f fps; %.3f cores" % (
+        f["cpu_ms"], f["gpu_ms"], f["process_ms"], f["fps"], f["cores"])
 
 
 def program_rows(run):

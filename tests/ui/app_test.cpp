@@ -3,6 +3,8 @@
 // destructor are recorded; the crash context is read back from the crash report's component.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +27,16 @@ class LogScreen : public ui::Screen {
  public:
   explicit LogScreen(std::string name) : name_(std::move(name)) { screenLog().push_back("new " + name_); }
   ~LogScreen() override { screenLog().push_back("delete " + name_); }
-  void update(ui::Ctx&) override { screenLog().push_back("update " + name_); }
+  // A still screen: it allows resting and asks for nothing; the test's hook may navigate.
+  void update(ui::Ctx& ctx) override {
+    screenLog().push_back("update " + name_);
+    ctx.allowRest();
+    if (updateHook()) updateHook()();
+  }
+  static std::function<void()>& updateHook() {
+    static std::function<void()> hook;
+    return hook;
+  }
 
  private:
   std::string name_;
@@ -364,6 +375,30 @@ TEST_F(StackTest, LanguageChangeRebuildsThroughTheVersion) {
   frame();
   ++game.version;  // what the settings page does after a change of language
   EXPECT_EQ(frame(), (Log{"new Splash", "delete Splash", "update Splash"}));
+}
+
+// The stack asks for the next frame at once after a frame that built a new screen (its first
+// frame may measure what the second draws) and after a frame in which the screen navigated
+// (the new screen is built in the next frame, which must come even at rest); otherwise a still
+// screen asks for nothing.
+TEST_F(StackTest, AsksForTheNextFrameAfterABuildOrANavigation) {
+  const double never = std::numeric_limits<double>::infinity();
+  auto next = [&] {
+    ctx.beginFrame();
+    ctx.time += 1.0 / 60;
+    frame();
+    return ctx.nextFrameAt();
+  };
+  EXPECT_EQ(next(), ctx.time) << "the first screen built";
+  EXPECT_EQ(next(), never);
+  game.push(GameState{ui::Menu, "", 0, 0, 0});
+  EXPECT_EQ(next(), ctx.time) << "built after a push between frames";
+  EXPECT_EQ(next(), never);
+  LogScreen::updateHook() = [this] { game.pop(); };
+  EXPECT_EQ(next(), ctx.time) << "the screen navigated";
+  LogScreen::updateHook() = nullptr;
+  EXPECT_EQ(next(), ctx.time) << "and the screen it asked for is built";
+  EXPECT_EQ(next(), never);
 }
 
 TEST(GameInstance, IsOneObject) {

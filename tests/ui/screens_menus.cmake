@@ -7,6 +7,7 @@ mervatil_gtest(menus_test LABEL unit
     ${CMAKE_CURRENT_LIST_DIR}/menus_cards_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menus_layout_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menus_progress_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/menus_rest_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menus_screens_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/menus_solved_test.cpp
   LIBS ui_test_rig)

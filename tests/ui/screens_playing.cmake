@@ -8,6 +8,7 @@ mervatil_gtest(playing_test LABEL unit
     ${CMAKE_CURRENT_LIST_DIR}/playing_draw_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/playing_geometry_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/playing_input_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/playing_rest_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/playing_save_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/playing_tray_test.cpp
   LIBS ui_test_rig)

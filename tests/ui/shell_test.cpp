@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,11 +16,14 @@
 #include "ui/gpu.h"
 #include "ui/overlay.h"
 #include "ui/pacing.h"
+#include "ui/rest.h"
 #include "ui/startup.h"
 #include "ui/termination.h"
 #include "ui/window_geometry.h"
 
 namespace {
+
+using ui::kNever;
 
 // ---- Command line ------------------------------------------------------------------------------
 
@@ -398,17 +403,47 @@ TEST(WindowPlacement, AStartAtAStoredPositionSettlesOnceTheFrameIsKnown) {
 
 // ---- Pacing ------------------------------------------------------------------------------------
 
-// The fault this guards: where vsync is not honoured the loop presented as fast as it could.
-TEST(Pacing, WaitsOutTheFrameOnlyWhenMuchTooFast) {
+// The faults this guards: where vsync is not honoured the loop presented as fast as it could;
+// where the present never waits, frames a little longer than three quarters of a period ran
+// back to back above the display's rate (the software renderer's menu at 64 fps).
+TEST(Pacing, WaitsOutTheFrameUnlessThePresentWaitedForTheDisplay) {
   const double p = 1.0 / 60;
-  EXPECT_NEAR(ui::paceWait(0.00005, p), p - 0.00005, 1e-12);  // an unpaced present
-  EXPECT_NEAR(ui::paceWait(0.012, p), p - 0.012, 1e-12);
-  EXPECT_EQ(ui::paceWait(p * 0.75, p), 0);  // vsync jitter around the period never waits
-  EXPECT_EQ(ui::paceWait(0.013, p), 0);
-  EXPECT_EQ(ui::paceWait(0.016, p), 0);
-  EXPECT_EQ(ui::paceWait(0.050, p), 0);    // a slow frame
-  EXPECT_EQ(ui::paceWait(0.001, 0), 0);    // no period known
-  EXPECT_EQ(ui::paceWait(-1, p), 0);
+  const struct {
+    double elapsed, period;
+    bool presentWaits;
+    double want;
+    const char* what;
+  } cases[] = {
+      {0.00005, p, true, p - 0.00005, "an unpaced present on a vsync renderer"},
+      {0.012, p, true, p - 0.012, "came back with more than a quarter to spare"},
+      {p * 0.75, p, true, 0, "vsync jitter around the period never waits"},
+      {0.013, p, true, 0, "a present that waited"},
+      {0.016, p, true, 0, "a present that waited"},
+      {0.050, p, true, 0, "a slow frame"},
+      {0.00005, p, false, p - 0.00005, "the software renderer, an empty frame"},
+      {0.013, p, false, p - 0.013, "a heavy frame the present did not pace"},
+      {p * 0.75, p, false, p * 0.25, "a heavy frame the present did not pace"},
+      {0.0166, p, false, p - 0.0166, "just under a period"},
+      {p, p, false, 0, "a whole period"},
+      {0.050, p, false, 0, "a slow frame"},
+      {0.001, 0, true, 0, "no period known"},
+      {-1, p, false, 0, "a clock that went back"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(ui::paceWait(c.elapsed, c.period, c.presentWaits), c.want, 1e-12) << c.what;
+  }
+}
+
+// The renderers whose present waits for the display: only an accelerated one made with vsync.
+TEST(Pacing, OnlyAnAcceleratedVsyncRendererWaits) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(target, nullptr);
+  SDL_Renderer* software = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(software, nullptr);
+  EXPECT_FALSE(ui::presentWaits(software));
+  EXPECT_FALSE(ui::presentWaits(nullptr));
+  SDL_DestroyRenderer(software);
+  SDL_FreeSurface(target);
 }
 
 TEST(Pacing, SleepTakesAboutTheTime) {
@@ -420,6 +455,97 @@ TEST(Pacing, SleepTakesAboutTheTime) {
   EXPECT_LT(s, 0.5);
   ui::sleepSeconds(-1);
   ui::sleepSeconds(0);
+}
+
+// ---- Resting ------------------------------------------------------------------------------------
+
+// When the next frame comes after a drawn one: the faults this guards are a loop that draws
+// identical frames while nothing can change, and one that sleeps through input, a held button,
+// a screen's deadline or a pending geometry save.
+TEST(RestPlan, TheNextFrameComesWithInputOrAtTheEarliestMomentAskedFor) {
+  const double p = 1.0 / 60, t = 10.0;  // the frame began at t and presented 4 ms later
+  const struct {
+    const char* what;
+    bool presentWaits, backToBack;
+    double end, wake, geometry;
+    bool input, held;
+    double paceUntil, restUntil;
+  } cases[] = {
+      {"a screen that does not rest asks for the next frame at once", false, true, t + 0.004, t,
+       kNever, false, false, t + p, t + p},
+      {"a still screen and nothing pending: until an event", false, true, t + 0.004, kNever,
+       kNever, false, false, t + p, kNever},
+      {"the screen's next moment", false, true, t + 0.004, t + 0.7,
+       kNever, false, false, t + p, t + 0.7},
+      {"a moment sooner than the display: paced", false, true, t + 0.004, t + 0.005,
+       kNever, false, false, t + p, t + p},
+      {"a frame with input is followed by one more", false, true, t + 0.004, kNever,
+       kNever, true, false, t + p, t + p},
+      {"a held button brings every frame", false, true, t + 0.004, kNever,
+       kNever, false, true, t + p, t + p},
+      {"a pending geometry save", false, true, t + 0.004, kNever,
+       t + 1.5, false, false, t + p, t + 1.5},
+      {"the sooner of the screen's moment and the save", false, true, t + 0.004, t + 0.7,
+       t + 1.5, false, false, t + p, t + 0.7},
+      {"a present that waited for the display is not paced again", true, true, t + p, t,
+       kNever, false, false, t + p, t + p},
+      {"a vsync frame back to back that came back early is (its present did not wait)", true, true,
+       t + 0.004, kNever, kNever, true, false, t + p, t + p},
+      {"a vsync frame after a rest is not held to the rest's phase", true, false, t + 0.004, kNever,
+       kNever, true, false, t + 0.004, t + 0.004},
+      {"a software frame after a rest is paced all the same", false, false, t + 0.004, kNever,
+       kNever, true, false, t + p, t + p},
+      {"a wake that is not a number counts as at once", false, true, t + 0.004,
+       std::numeric_limits<double>::quiet_NaN(), kNever, false, false, t + p, t + p},
+  };
+  for (const auto& c : cases) {
+    ui::FrameFacts f;
+    f.start = t;
+    f.end = c.end;
+    f.period = p;
+    f.presentWaits = c.presentWaits;
+    f.backToBack = c.backToBack;
+    f.screenWake = c.wake;
+    f.geometrySaveAt = c.geometry;
+    f.hadInput = c.input;
+    f.buttonHeld = c.held;
+    const ui::NextFrame next = ui::planNextFrame(f);
+    EXPECT_NEAR(next.paceUntil, c.paceUntil, 1e-9) << c.what;
+    if (c.restUntil == kNever)
+      EXPECT_EQ(next.restUntil, kNever) << c.what;
+    else
+      EXPECT_NEAR(next.restUntil, c.restUntil, 1e-9) << c.what;
+  }
+}
+
+// One wait of a rest never outlasts 100 ms (a termination request is read between two), and
+// never ends before the deadline (else a frame would be drawn too early, and again on time).
+TEST(RestPlan, EachWaitIsRoundedUpAndAtMostATenthOfASecond) {
+  const struct {
+    double now, until;
+    int ms;
+  } cases[] = {
+      {1.0, 1.0, 0},        {1.0, 0.5, 0},          {1.0, 1.0009765625, 1}, {1.0, 1.03125, 32},
+      {1.0, 1.0625, 63},    {1.0, 1.09375, 94},     {1.0, 1.125, 100},      {1.0, 61.0, 100},
+      {1.0, kNever, 100},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ui::restSliceMs(c.now, c.until), c.ms) << c.now << " to " << c.until;
+}
+
+// The moment a "more than interval after since" rule first holds is the first double past it:
+// a frame asked for then is the frame in which the rule acts, and the one before it is not.
+TEST(RestPlan, JustAfterIsTheFirstMomentTheRuleHolds) {
+  const struct {
+    double since, interval;
+  } cases[] = {{0, 0.4}, {0.1, 0.2}, {1234.5678, 0.4}, {3.3, 5}, {7.25, 2.5}, {1e6 + 0.1, 2.0}};
+  for (const auto& c : cases) {
+    const double t = ui::justAfter(c.since, c.interval);
+    EXPECT_TRUE(t - c.since > c.interval) << c.since;
+    EXPECT_FALSE(std::nextafter(t, 0.0) - c.since > c.interval) << c.since;
+    EXPECT_NEAR(t, c.since + c.interval, 1e-6) << c.since;
+  }
+  EXPECT_EQ(ui::justAfter(kNever, 1), kNever);
 }
 
 // ---- Termination --------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "frame_rig.h"
 #include "ui/app.h"
@@ -143,6 +144,30 @@ TEST_F(Scroll, FlingCoastsAndDecays) {
   const double stopped = scroll;
   step(&scroll, 5000, false);
   EXPECT_DOUBLE_EQ(scroll, stopped);
+}
+
+// A coasting fling asks for the next frame at once until it has stopped, so a resting screen
+// keeps drawing it: from 600 px/s at 60 Hz it coasts 34 frames (600 e^-3.4 = 20.02 is still
+// above the 20 px/s floor, 600 e^-3.5 = 18.1 is not). Another area's fling asks nothing here.
+TEST_F(Scroll, AFlingAsksForEveryFrameUntilItStops) {
+  double scroll = 300, other = 300;
+  ctx.dt = 1.0 / 60;
+  ctx.time = 5;
+  ctx.scrollTarget = &scroll;
+  ctx.scrollVelocity = 600;
+  for (int n = 1; n <= 40; ++n) {
+    ctx.beginFrame();
+    ctx.allowRest();
+    step(&scroll, 5000, false);
+    EXPECT_EQ(ctx.nextFrameAt() <= ctx.time, n <= 34) << "frame " << n;
+    EXPECT_EQ(ctx.scrollVelocity == 0, n >= 35) << "frame " << n;
+  }
+  ctx.scrollTarget = &other;
+  ctx.scrollVelocity = 600;
+  ctx.beginFrame();
+  ctx.allowRest();
+  step(&scroll, 5000, false);
+  EXPECT_EQ(ctx.nextFrameAt(), std::numeric_limits<double>::infinity());
 }
 
 TEST_F(Scroll, FlingStopsAtAnEnd) {

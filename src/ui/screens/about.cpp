@@ -36,6 +36,7 @@ double link(Ctx& ctx, double cx, double y, const std::string& text, double size)
 class AboutScreen : public Screen {
  public:
   void update(Ctx& ctx) override {
+    ctx.allowRest();  // a still page: it changes only with input
     bool back = false;
     const double y0 = screenHeader(ctx, i18n::tr("about.title"), &back);
     if (back || ctx.in.hasKey(kKeyEscape)) {

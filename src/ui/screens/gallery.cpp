@@ -46,6 +46,7 @@ class GalleryScreen : public Screen {
   GalleryScreen() : entries(galleryEntries(store::solves())) {}
 
   void update(Ctx& ctx) override {
+    ctx.allowRest();  // it changes with input, a fling and thumbnails still to come
     bool back = false;
     const double y0 = screenHeader(ctx, i18n::tr("gallery.title"), &back);
     if (back || ctx.in.hasKey(kKeyEscape)) {
@@ -67,6 +68,7 @@ class GalleryScreen : public Screen {
       drawCard(ctx, g, entries[i], *level, card);
     }
     endScrollView(ctx);
+    if (levelThumbsPending()) ctx.requestFrame();  // one thumbnail is painted per frame
     scrollbar(ctx, g.viewport, g.contentH, scroll);
   }
 

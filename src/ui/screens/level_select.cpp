@@ -17,6 +17,7 @@
 #include "ui/draw.h"
 #include "ui/gpu.h"
 #include "ui/images.h"
+#include "ui/rest.h"
 #include "ui/screens/menus_common.h"
 #include "ui/widgets.h"
 
@@ -87,6 +88,9 @@ class LevelSelectScreen : public Screen {
   LevelSelectScreen() { rebuild(); }
 
   void update(Ctx& ctx) override {
+    // Its picture changes only with input, a fling (applyScroll asks), a thumbnail still to
+    // come and the preparation of a hovered card.
+    ctx.allowRest();
     // While the dialog is open the page beneath is drawn but inert: no chip, no back button,
     // no scrolling, no sound; the frame's click is left for the dialog.
     const bool dialogOpen = lockedDialogLevel > 0;
@@ -110,6 +114,7 @@ class LevelSelectScreen : public Screen {
         if (!entries[i].locked && ctx.hover(card)) hovered = static_cast<int>(i);
       }
       endScrollView(ctx);
+      if (levelThumbsPending()) ctx.requestFrame();  // one thumbnail is painted per frame
       if (Game::instance().top().screen == LevelSelect) prepareHovered(ctx, hovered);
       scrollbar(ctx, g.viewport, g.contentH, scroll);
     }
@@ -176,14 +181,17 @@ class LevelSelectScreen : public Screen {
   // A player rests the pointer on a card before clicking one of its chips. Its picture is
   // decoded then, in one slow frame while nothing moves, so that the click opens the board at
   // once instead of waiting for the decoder.
-  void prepareHovered(const Ctx& ctx, int hovered) {
+  void prepareHovered(Ctx& ctx, int hovered) {
     if (hovered != hoverCard) {
       hoverCard = hovered;
       hoverSince = ctx.time;
       prepared = false;
+    }
+    if (hovered < 0 || prepared) return;
+    if (ctx.time - hoverSince < kPrepareAfterS) {
+      ctx.requestFrameAt(justAfter(hoverSince, kPrepareAfterS));  // the pointer may rest here
       return;
     }
-    if (hovered < 0 || prepared || ctx.time - hoverSince < kPrepareAfterS) return;
     preparePlayingPicture(ctx, entries[hovered].level->id);
     prepared = true;
   }

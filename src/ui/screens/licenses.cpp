@@ -144,6 +144,7 @@ std::string licenseLine(const LicenseRow& row) {
 }
 
 void LicensesScreen::update(Ctx& ctx) {
+  ctx.allowRest();  // nothing here moves but with input and a fling (applyScroll asks)
   bool back = false;
   const double y0 = screenHeader(ctx, i18n::tr("licenses.title"), &back);
   if (back || ctx.in.hasKey(kKeyEscape)) {

@@ -11,6 +11,7 @@
 #include "ui/app.h"
 #include "ui/gpu.h"
 #include "ui/images.h"
+#include "ui/rest.h"
 #include "ui/screens/playing_screen.h"
 #include "ui/widgets.h"
 
@@ -34,6 +35,9 @@ bool PlayingScreen::solved() const {
 void PlayingScreen::update(Ctx& ctx) {
   if (leaving) return;  // the menu or the solved screen is built at the start of the next frame
   store::Settings& s = store::settings();
+  // Every moment at which this screen's picture changes is announced below or by the steps
+  // that animate (pan and strip inertia, the rotate hint, the solve effects).
+  ctx.allowRest();
 
   // 1. A level that does not exist: forget its save and go back to the menu.
   const core::Level* level = core::levelById(imageId);
@@ -73,6 +77,8 @@ void PlayingScreen::update(Ctx& ctx) {
   } else {
     puzzle.elapsedMs += playTimeStep(ctx.time - lastTime, &timeCarryMs);
     lastTime = ctx.time;
+    // The header shows whole seconds: its text changes when the next one is reached.
+    ctx.requestFrameAt(nextClockSecond(ctx.time, puzzle.elapsedMs, timeCarryMs));
     handleInput(ctx, s);
     if (leaving) return;
   }
@@ -97,7 +103,12 @@ void PlayingScreen::update(Ctx& ctx) {
   // 16. The first solved frame: sound, record, clear.
   if (solvedAtStart && solveTime < 0 && solved()) startSolve(ctx.time);
 
-  // 17. Hand-over to the solved screen.
+  // 17. Hand-over to the solved screen. Until then every frame of the glow, the picture's
+  // fade and the flash is asked for, and after them the frame of the hand-over.
+  if (solveTime >= 0) {
+    if (ctx.time - solveTime < kSolveEffectsEnd) ctx.requestFrame();
+    ctx.requestFrameAt(justAfter(solveTime, kSolvedHandOver));
+  }
   if (solveTime >= 0 && ctx.time - solveTime > kSolvedHandOver) {
     GameState next;
     next.screen = Solved;
@@ -116,6 +127,8 @@ void PlayingScreen::update(Ctx& ctx) {
     save(core::isLandscape(ctx.w, ctx.h));
     lastSave = ctx.time;
   }
+  // Moves still unsaved are saved in the first frame the interval allows, resting or not.
+  if (dirty && !solved()) ctx.requestFrameAt(justAfter(lastSave, kAutosaveInterval));
 }
 
 }  // namespace playing

@@ -11,6 +11,7 @@
 #include "ui/gpu.h"
 #include "ui/cutouts.h"
 #include "ui/palette.h"
+#include "ui/rest.h"
 #include "ui/screens/playing_screen.h"
 #include "ui/setting_colors.h"
 #include "ui/widgets.h"
@@ -181,8 +182,14 @@ void PlayingScreen::drawRotateHint(Ctx& ctx, const store::Settings& s) {
   if (s.rotationMode == store::RotationMode::Off) return;
   if (hintStart < 0) hintStart = ctx.time;
   const double e = ctx.time - hintStart;
-  if (e > 6 || puzzle.placedCount() > 0) return;
-  const double a = e <= 5 ? 1.0 : 1.0 - (e - 5);
+  if (e > kHintGoneAfter || puzzle.placedCount() > 0) return;
+  const double a = e <= kHintFadeFrom ? 1.0 : 1.0 - (e - kHintFadeFrom);
+  // Still until the fade begins, then a frame for every step of it (and one more that finds
+  // it gone).
+  if (e <= kHintFadeFrom)
+    ctx.requestFrameAt(justAfter(hintStart, kHintFadeFrom));
+  else
+    ctx.requestFrame();
   TextStyle t = textStyle(14, true, kDarkest);
   t.alpha = a;
   const std::string text = i18n::tr("playing.rotateHintMouse");
@@ -243,7 +250,7 @@ void PlayingScreen::drawSolveGlow(Ctx& ctx) {
     }
     cairo_restore(cr);
   }
-  if (e > 1.6 && e < 2.2) {
+  if (e > 1.6 && e < kSolveEffectsEnd) {
     const double f = e < 1.75 ? 0.9 * (e - 1.6) / 0.15 : 0.9 * (1 - (e - 1.75) / 0.45);
     if (f > 0) fillRect(cr, Rect{0, 0, ctx.w, ctx.h}, 0xFFFFFF, f);
   }

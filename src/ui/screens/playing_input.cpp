@@ -101,6 +101,7 @@ void PlayingScreen::handleInput(Ctx& ctx, store::Settings& s) {
     }
     if (in.pressed) velX = velY = 0;
     clampPan(ctx);
+    if (Fling::moving(velX) || Fling::moving(velY)) ctx.requestFrame();  // still coasting
   } else {
     panning = false;
     velX = velY = 0;

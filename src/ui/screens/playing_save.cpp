@@ -23,6 +23,11 @@ int64_t playTimeStep(double seconds, double* carryMs) {
   return static_cast<int64_t>(whole);
 }
 
+double nextClockSecond(double now, int64_t elapsedMs, double carryMs) {
+  const int64_t nextMs = (elapsedMs / 1000 + 1) * 1000;
+  return now + (static_cast<double>(nextMs - elapsedMs) - carryMs) / 1000.0;
+}
+
 int demoPercent(const char* value) {
   if (!value) return 0;
   errno = 0;

@@ -38,6 +38,8 @@ constexpr double kZoomedAbove = 1.001;  // at or below this the view counts as u
 constexpr double kPanKeep = 80;         // board pixels kept inside the window by the pan clamp
 constexpr double kAutosaveInterval = 0.4;  // seconds between two autosaves at most
 constexpr double kSolvedHandOver = 2.5;    // seconds from the solve to the solved screen
+constexpr double kSolveEffectsEnd = 2.2;   // the glow, the picture fade and the flash are over
+constexpr double kHintFadeFrom = 5, kHintGoneAfter = 6;  // seconds the rotate hint shows, fades
 
 // ---- Pure helpers -----------------------------------------------------------------------------
 
@@ -59,6 +61,9 @@ int handleDirection(int index, bool collapsed, bool portrait);
 // milliseconds to add now; the fraction stays in *carryMs for the next frame, so the count
 // follows the clock at any frame rate.
 int64_t playTimeStep(double seconds, double* carryMs);
+// When the header's clock shows its next second: the frame time at which the play time, now
+// elapsedMs with carryMs of a millisecond not yet counted, reaches the next whole second.
+double nextClockSecond(double now, int64_t elapsedMs, double carryMs);
 
 // "MERVATIL_DEMO" read as a whole percentage: unreadable or absent gives 0, above 99 gives 100.
 int demoPercent(const char* value);

@@ -122,6 +122,7 @@ void PlayingScreen::drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* pi
       if (scroll <= 0 || scroll >= maxScroll) vel = 0;  // an end was reached
     }
     scroll = std::clamp(scroll, 0.0, maxScroll);
+    if (Fling::moving(vel)) ctx.requestFrame();  // still coasting
 
     gpuSetClip(rect.x + 1, rect.y + 1, rect.w - 2, rect.h - 2);
     const double crossOffset =

@@ -71,6 +71,7 @@ Column settingsColumn(double windowW) {
 }
 
 void SettingsScreen::update(Ctx& ctx) {
+  ctx.allowRest();  // nothing here moves but with input and a fling (applyScroll asks)
   store::Settings& settings = store::settings();
   const bool overlay = overlayOpen();
 

@@ -116,6 +116,7 @@ class SolvedScreen : public Screen {
       : imageId(id), rows(r), cols(c), elapsedMs(ms) {}
 
   void update(Ctx& ctx) override {
+    ctx.allowRest();  // it changes with input and while the picture coasts (handleView asks)
     const core::Level* level = core::levelById(imageId);
     const std::string title = puzzleTitle(level, imageId, rows, cols);
     bool back = false;
@@ -185,6 +186,7 @@ class SolvedScreen : public Screen {
       panX = panY = 0;
     }
     if (zoom <= kZoomedIn) panX = panY = velX = velY = 0;
+    if (Fling::moving(velX) || Fling::moving(velY)) ctx.requestFrame();  // still coasting
   }
 
   std::string imageId;
