@@ -59,6 +59,21 @@ if signal.getsignal(signal.SIGTERM) is signal.SIG_DFL:
     signal.signal(signal.SIGTERM, _on_terminate)
 
 
+def _end_server(server):
+    """Ends a helper server (X server, window manager) started by this module: politely, then
+    for good after 5 s."""
+    if server.proc and server.proc.poll() is None:
+        server.proc.terminate()
+        try:
+            server.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            server.proc.kill()
+            server.proc.wait(5)
+    if server in _live:
+        _live.remove(server)
+    server.proc = None
+
+
 def exe():
     """The program under test: $MERVATIL_EXE (set by CTest)."""
     path = os.environ.get("MERVATIL_EXE")
@@ -112,16 +127,7 @@ class Display:
         return {"DISPLAY": self.name}
 
     def stop(self):
-        if self.proc and self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(5)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait(5)
-        if self in _live:
-            _live.remove(self)
-        self.proc = None
+        _end_server(self)
 
 
 # A plain jwm: frames of 4 px with a title bar, no panel, no menus, no programs of its own.
@@ -166,16 +172,7 @@ class WindowManager:
         raise RuntimeError("jwm did not take the screen")
 
     def stop(self):
-        if self.proc and self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(5)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait(5)
-        if self in _live:
-            _live.remove(self)
-        self.proc = None
+        _end_server(self)
 
 
 class Folders:
