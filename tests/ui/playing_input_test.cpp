@@ -654,12 +654,12 @@ TEST_F(BoardInput, ADropOverAHeaderButtonIsNoClick) {
   rig.dragTo(restartX, restartY, 6);
   rig.release();
   EXPECT_EQ(sounds(audio::Drop), 1);
-  EXPECT_EQ(s.dialog, 0);
+  EXPECT_EQ(s.dialog, ui::playing::kNoDialog);
   EXPECT_EQ(sounds(audio::Click), 0);
   // A plain click there does open it.
   rig.press(restartX, restartY);
   rig.release();
-  EXPECT_EQ(s.dialog, 2);
+  EXPECT_EQ(s.dialog, ui::playing::kRestart);
 }
 
 TEST_F(BoardInput, EscapeSavesUnsavedMovesAndLeavesForTheMenu) {

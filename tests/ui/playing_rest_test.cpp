@@ -119,7 +119,7 @@ TEST_F(Resting, TheRotateHintAsksForItsFadeAndItsEnd) {
   PlayingScreen& s = start();
   const double shown = s.hintStart;
   ASSERT_GE(shown, 0);
-  s.dialog = 1;
+  s.dialog = ui::playing::kReshuffle;
   rig.frame();
   EXPECT_EQ(wake(), ui::justAfter(shown, 5));
   ASSERT_TRUE(rest());

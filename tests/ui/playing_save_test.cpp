@@ -340,10 +340,10 @@ TEST_F(GameLife, ARestartDuringTheSolveSequenceEndsIt) {
 
   rig.frames(30);
   clickSecondRow(2);
-  ASSERT_EQ(s.dialog, 2);
+  ASSERT_EQ(s.dialog, ui::playing::kRestart);
   rig.frames(10);
   rig.key(13);  // Return confirms
-  EXPECT_EQ(s.dialog, 0);
+  EXPECT_EQ(s.dialog, ui::playing::kNoDialog);
   EXPECT_EQ(rig.puzzle().placedCount(), 0);
   rig.frames(240);  // well past the 2.5 s
   EXPECT_EQ(ui::Game::instance().top().screen, before);
@@ -379,12 +379,12 @@ TEST_F(GameLife, PlayTimeFollowsTheClockWhileItCounts) {
   EXPECT_NEAR(static_cast<double>(rig.puzzle().elapsedMs - t0), 10000, 1);
 
   clickSecondRow(1);  // the reshuffle confirmation
-  ASSERT_EQ(s.dialog, 1);
+  ASSERT_EQ(s.dialog, ui::playing::kReshuffle);
   const int64_t held = rig.puzzle().elapsedMs;
   rig.frames(300);
   EXPECT_EQ(rig.puzzle().elapsedMs, held);
   rig.key(27);  // Escape cancels
-  EXPECT_EQ(s.dialog, 0);
+  EXPECT_EQ(s.dialog, ui::playing::kNoDialog);
   EXPECT_EQ(rig.puzzle().elapsedMs, held);
   rig.frames(120, 1.0 / 2000);  // very short frames count too
   EXPECT_NEAR(static_cast<double>(rig.puzzle().elapsedMs - held), 60, 1);

@@ -304,11 +304,11 @@ TEST_F(Strips, ReshuffleSendsEveryUnplacedPieceBackToTheTray) {
   rig.move(shuffleX, shuffleY);
   rig.press(shuffleX, shuffleY);
   rig.release();
-  ASSERT_EQ(s.dialog, 1);
+  ASSERT_EQ(s.dialog, ui::playing::kReshuffle);
   rig.move(ok.x + ok.w / 2, ok.y + ok.h / 2);
   rig.press(ok.x + ok.w / 2, ok.y + ok.h / 2);
   rig.release();
-  EXPECT_EQ(s.dialog, 0);
+  EXPECT_EQ(s.dialog, ui::playing::kNoDialog);
   EXPECT_TRUE(placed->placed);
   EXPECT_FALSE(placed->inTray);
   for (const core::Piece& p : pz.pieces) EXPECT_EQ(p.inTray, !p.placed) << p.id;
@@ -337,7 +337,7 @@ TEST_F(Strips, TurningTheWindowOpensBothStripsOnTheOtherEdges) {
 TEST_F(Strips, UnderAConfirmationTheStripsTakeNoInput) {
   ptest::Rig rig;
   PlayingScreen& s = start(rig);
-  s.dialog = 1;
+  s.dialog = ui::playing::kReshuffle;
   rig.move(kLeftCellX, kFirstCellY);
   rig.in().wheel = -1;
   rig.frame();

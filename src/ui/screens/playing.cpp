@@ -72,7 +72,7 @@ void PlayingScreen::update(Ctx& ctx) {
   // solved (a restart during it), so an unsolved puzzle is never handed to the solved screen.
   solvedAtStart = solved();
   if (solveTime >= 0 && !solvedAtStart) solveTime = -1;
-  if (solvedAtStart || dialog != 0) {
+  if (solvedAtStart || dialog != kNoDialog) {
     lastTime = ctx.time;
   } else {
     puzzle.elapsedMs += playTimeStep(ctx.time - lastTime, &timeCarryMs);
@@ -86,7 +86,7 @@ void PlayingScreen::update(Ctx& ctx) {
 
   {
     // While a confirmation is open the page is drawn but inert.
-    InertScope inert(ctx, dialog != 0);
+    InertScope inert(ctx, dialog != kNoDialog);
     drawBoardFrame(s);  // 6.
     // 7. The picture pieces are cut from, at the board's pixel size.
     cairo_surface_t* picture = boardPicture(puzzle);
@@ -98,7 +98,7 @@ void PlayingScreen::update(Ctx& ctx) {
     clock = ctx.time;                        // 13.
     drawSolveGlow(ctx);                      // 14.
   }
-  if (dialog != 0) runDialog(ctx, s);  // 15.
+  if (dialog != kNoDialog) runDialog(ctx, s);  // 15.
 
   // 16. The first solved frame: sound, record, clear.
   if (solvedAtStart && solveTime < 0 && solved()) startSolve(ctx.time);

@@ -170,8 +170,8 @@ bool PlayingScreen::drawHeader(Ctx& ctx, store::Settings& s, const core::Level& 
     if (letterButton(ctx, Rect{x, 56, 40, 34}, "\u21B6", solved()) && puzzle.undo()) dirty = true;
     const bool shuffle = letterButton(ctx, Rect{x + 46, 56, 40, 34}, "", false);
     drawShuffleIcon(cr, x + 46 + 20, 73, 20, kAccent, 1.0);
-    if (shuffle) dialog = 1;
-    if (letterButton(ctx, Rect{x + 92, 56, 40, 34}, "\u21BB", false)) dialog = 2;
+    if (shuffle) dialog = kReshuffle;
+    if (letterButton(ctx, Rect{x + 92, 56, 40, 34}, "\u21BB", false)) dialog = kRestart;
   }
   return true;
 }

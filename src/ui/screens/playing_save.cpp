@@ -92,7 +92,7 @@ void PlayingScreen::startSolve(double now) {
 }
 
 void PlayingScreen::runDialog(Ctx& ctx, store::Settings& s) {
-  const bool reshuffle = dialog == 1;
+  const bool reshuffle = dialog == kReshuffle;
   const int r = confirmDialog(
       ctx, i18n::tr(reshuffle ? "playing.confirmShuffleTitle" : "playing.confirmRestartTitle"),
       i18n::tr(reshuffle ? "playing.confirmShuffleMessage" : "playing.confirmRestartMessage"),
@@ -118,7 +118,7 @@ void PlayingScreen::runDialog(Ctx& ctx, store::Settings& s) {
     stripGesture = 0;
     dirty = true;
   }
-  if (r != 0) dialog = 0;
+  if (r != 0) dialog = kNoDialog;
 }
 
 }  // namespace ui::playing

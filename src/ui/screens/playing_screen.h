@@ -19,6 +19,7 @@
 #include "ui/app.h"
 #include "ui/keys.h"
 #include "ui/palette.h"
+#include "ui/widgets.h"
 
 namespace ui::playing {
 
@@ -54,8 +55,8 @@ cairo_surface_t* boardPicture(const core::Puzzle& puzzle);
 Rect stripRect(int index, bool portrait, double w, double h, double headerH);
 // The collapse handle of strip `index`, expanded or collapsed.
 Rect handleRect(int index, bool collapsed, bool portrait, double w, double h, double headerH);
-// Direction of that handle's triangle: 0 up, 1 right, 2 down, 3 left.
-int handleDirection(int index, bool collapsed, bool portrait);
+// Where that handle's triangle points.
+Direction handleDirection(int index, bool collapsed, bool portrait);
 
 // Play time: adds the frame step of `seconds` to the running count and returns the whole
 // milliseconds to add now; the fraction stays in *carryMs for the next frame, so the count
@@ -67,6 +68,9 @@ double nextClockSecond(double now, int64_t elapsedMs, double carryMs);
 
 // "MERVATIL_DEMO" read as a whole percentage: unreadable or absent gives 0, above 99 gives 100.
 int demoPercent(const char* value);
+
+// The confirmation open over the screen.
+enum Dialog : int32_t { kNoDialog = 0, kReshuffle = 1, kRestart = 2 };
 
 // ---- The screen -------------------------------------------------------------------------------
 
@@ -134,7 +138,7 @@ class PlayingScreen : public Screen {
   double clock = 0;
   double solveTime = -1;
   double hintStart = -1;
-  int32_t dialog = 0;  // 0 none, 1 reshuffle, 2 restart
+  Dialog dialog = kNoDialog;
   core::Piece* held = nullptr;
   bool dragging = false;
   bool spaceKey = false;  // Space is held (or went down) in this frame

@@ -41,10 +41,10 @@ Rect handleRect(int index, bool collapsed, bool portrait, double w, double h, do
   return Rect{x, y, 20, 46};
 }
 
-int handleDirection(int index, bool collapsed, bool portrait) {
+Direction handleDirection(int index, bool collapsed, bool portrait) {
   // An open strip's handle points towards the window edge it folds into; a folded one back.
-  if (portrait) return (index == 0) != collapsed ? 0 : 2;
-  return (index == 0) != collapsed ? 3 : 1;
+  if (portrait) return (index == 0) != collapsed ? kUp : kDown;
+  return (index == 0) != collapsed ? kLeft : kRight;
 }
 
 bool PlayingScreen::pressHandle(Ctx& ctx, const store::Settings& s) {
@@ -79,7 +79,7 @@ void PlayingScreen::drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* pi
   const Input& in = ctx.in;
   const double mx = in.mouseX, my = in.mouseY;
   const bool portrait = core::isPortrait(ctx.w, ctx.h);
-  const bool live = dialog == 0 && !ctx.locked;  // under a confirmation the strips only coast
+  const bool live = dialog == kNoDialog && !ctx.locked;  // under a confirmation the strips only coast
   const SettingColors colors = settingColors(s);
   const bool square = s.rotationMode != store::RotationMode::Off;
 
