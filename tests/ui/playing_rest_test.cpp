@@ -170,7 +170,7 @@ TEST_F(Resting, ACoastingPanOrStripAsksForEveryFrameUntilItStops) {
     double (*speed)(const PlayingScreen&);
   } cases[] = {
       {"the zoomed board", store::BoardLayout::Scatter,
-       [](PlayingScreen& s) { s.velX = 600; }, [](const PlayingScreen& s) { return s.velX; }},
+       [](PlayingScreen& s) { s.view.velX = 600; }, [](const PlayingScreen& s) { return s.view.velX; }},
       {"the left strip", store::BoardLayout::ScrollTray,
        [](PlayingScreen& s) { s.stripVel[0] = 600; },
        [](const PlayingScreen& s) { return s.stripVel[0]; }},

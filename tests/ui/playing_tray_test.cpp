@@ -87,7 +87,7 @@ TEST_F(Strips, TheWheelScrollsOnePitchPerStepWithinRangeAndDoesNotZoom) {
     rig.frame();
     EXPECT_DOUBLE_EQ(s.stripScroll[0], want[i]) << i;
   }
-  EXPECT_DOUBLE_EQ(s.zoom, 1);
+  EXPECT_DOUBLE_EQ(s.view.zoom, 1);
   EXPECT_DOUBLE_EQ(s.stripScroll[1], 0);
 }
 

@@ -92,6 +92,7 @@ void PlayingScreen::drawBoardFrame(const store::Settings& s) {
   if (!tex) return;
   // Opaque: nothing lies beneath it but the window's background, which it holds already.
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  const double zoom = view.zoom, panX = view.panX, panY = view.panY;
   setFilter(tex, zoom == 1);
   gpuBlit(tex, puzzle.boardX * zoom + panX - 2 * zoom, puzzle.boardY * zoom + panY - 2 * zoom, d.W * zoom,
           d.H * zoom, 1.0);
@@ -100,6 +101,7 @@ void PlayingScreen::drawBoardFrame(const store::Settings& s) {
 // ---- Pieces -----------------------------------------------------------------------------------
 
 void PlayingScreen::drawPieces(const store::Settings& s, cairo_surface_t* picture) {
+  const double zoom = view.zoom, panX = view.panX, panY = view.panY;
   const double bw = puzzle.cellW + 2 * puzzle.pad, bh = puzzle.cellH + 2 * puzzle.pad;
   const double w = bw * zoom, h = bh * zoom;
   // Bottom to top in the puzzle's own order, the one hitTest walks from the top: a press
@@ -140,15 +142,13 @@ bool PlayingScreen::drawHeader(Ctx& ctx, store::Settings& s, const core::Level& 
   if (cluster) {
     const double x0 = ctx.w - 110 - pw - 24 - 172;
     zoomClusterX = x0;
-    if (letterButton(ctx, Rect{x0, 12, 34, 30}, "\u2212", false)) setZoom(ctx, zoom - kZoomStep);
-    drawTextCentered(cr, x0 + 66, 27, percentLabel(zoom),
-                     textStyle(13, true, zoom > kZoomedAbove ? kAccent : kMuted));
-    if (letterButton(ctx, Rect{x0 + 98, 12, 34, 30}, "+", false)) setZoom(ctx, zoom + kZoomStep);
-    if (zoom > kZoomedAbove && letterButton(ctx, Rect{x0 + 138, 12, 34, 30}, "\u2731", false)) {
-      zoom = 1;
-      panX = panY = 0;
-      velX = velY = 0;
-    }
+    // Each button reads the zoom as the one before it left it.
+    if (letterButton(ctx, Rect{x0, 12, 34, 30}, "\u2212", false)) setZoom(ctx, view.zoom - kZoomStep);
+    drawTextCentered(cr, x0 + 66, 27, percentLabel(view.zoom),
+                     textStyle(13, true, view.zoom > kZoomedAbove ? kAccent : kMuted));
+    if (letterButton(ctx, Rect{x0 + 98, 12, 34, 30}, "+", false)) setZoom(ctx, view.zoom + kZoomStep);
+    if (view.zoom > kZoomedAbove && letterButton(ctx, Rect{x0 + 138, 12, 34, 30}, "\u2731", false))
+      resetView();
   }
 
   // The title keeps clear of the zoom cluster (or the progress) and, above all, of the back
@@ -221,6 +221,7 @@ void PlayingScreen::drawSolveFade(cairo_surface_t* picture) {
   const int pxW = gpuPixels(puzzle.boardW);
   const int pxH = gpuPixels(puzzle.boardH);
   OverlayData d{picture, puzzle.boardW, puzzle.boardH};
+  const double zoom = view.zoom, panX = view.panX, panY = view.panY;
   SDL_Texture* tex = gpuTexture("full_" + imageId + "_" + std::to_string(pxW), pxW, pxH, paintOverlay, &d);
   if (tex)
     gpuBlit(tex, puzzle.boardX * zoom + panX, puzzle.boardY * zoom + panY, puzzle.boardW * zoom,
@@ -229,6 +230,7 @@ void PlayingScreen::drawSolveFade(cairo_surface_t* picture) {
 
 void PlayingScreen::drawSolveGlow(Ctx& ctx) {
   if (solveTime < 0) return;
+  const double zoom = view.zoom, panX = view.panX, panY = view.panY;
   cairo_t* cr = ctx.cr;
   const double e = ctx.time - solveTime;
   const double a = e < 0.6 ? e / 0.6 : e < 1.0 ? 1.0 : 1.0 - (e - 1.0) / 0.4;

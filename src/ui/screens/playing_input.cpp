@@ -15,16 +15,18 @@ bool PlayingScreen::overTray(double x, double y) const {
 
 void PlayingScreen::setZoom(Ctx& ctx, double z) {
   const double next = std::clamp(z, kMinZoom, kMaxZoom);
-  const bool changed = std::fabs(next - zoom) >= 1e-6;
-  zoom = next;
+  const bool changed = std::fabs(next - view.zoom) >= 1e-6;
+  view.zoom = next;
   if (!changed) return;
   if (next <= kZoomedAbove) {
-    panX = panY = 0;
+    view.panX = view.panY = 0;
     return;
   }
-  panX = ctx.w / 2 - (puzzle.boardX + puzzle.boardW / 2) * next;
-  panY = ctx.h / 2 - (puzzle.boardY + puzzle.boardH / 2) * next;
+  view.panX = ctx.w / 2 - (puzzle.boardX + puzzle.boardW / 2) * next;
+  view.panY = ctx.h / 2 - (puzzle.boardY + puzzle.boardH / 2) * next;
 }
+
+void PlayingScreen::resetView() { view = View{}; }
 
 void PlayingScreen::clampPan(Ctx& ctx) {
   // At least 80 px of the board stay inside the window on every side; where the two limits
@@ -34,14 +36,14 @@ void PlayingScreen::clampPan(Ctx& ctx) {
     if (pan > hi) return hi;
     return pan;
   };
-  const double x = clampAxis(panX, kPanKeep - (puzzle.boardX + puzzle.boardW) * zoom,
-                             ctx.w - kPanKeep - puzzle.boardX * zoom);
-  const double y = clampAxis(panY, kPanKeep - (puzzle.boardY + puzzle.boardH) * zoom,
-                             ctx.h - kPanKeep - puzzle.boardY * zoom);
-  Fling::stopAtClamp(panX, x, &velX);
-  Fling::stopAtClamp(panY, y, &velY);
-  panX = x;
-  panY = y;
+  const double x = clampAxis(view.panX, kPanKeep - (puzzle.boardX + puzzle.boardW) * view.zoom,
+                             ctx.w - kPanKeep - puzzle.boardX * view.zoom);
+  const double y = clampAxis(view.panY, kPanKeep - (puzzle.boardY + puzzle.boardH) * view.zoom,
+                             ctx.h - kPanKeep - puzzle.boardY * view.zoom);
+  Fling::stopAtClamp(view.panX, x, &view.velX);
+  Fling::stopAtClamp(view.panY, y, &view.velY);
+  view.panX = x;
+  view.panY = y;
 }
 
 void PlayingScreen::handleInput(Ctx& ctx, store::Settings& s) {
@@ -60,19 +62,19 @@ void PlayingScreen::handleInput(Ctx& ctx, store::Settings& s) {
   if (zoomOn && !trayUnder) {
     if (in.wheel != 0) {
       const double factor = in.wheel > 0 ? kWheelZoom : 1 / kWheelZoom;
-      const double next = std::clamp(zoom * factor, kMinZoom, kMaxZoom);
-      panX = mx - (mx - panX) * next / zoom;
-      panY = my - (my - panY) * next / zoom;
-      zoom = next;
+      const double next = std::clamp(view.zoom * factor, kMinZoom, kMaxZoom);
+      view.panX = mx - (mx - view.panX) * next / view.zoom;
+      view.panY = my - (my - view.panY) * next / view.zoom;
+      view.zoom = next;
     }
     if (in.doubleClicked && my > hH && !puzzle.hitTest(boardX(mx), boardY(my))) {
-      if (zoom > kZoomedAbove) {
-        zoom = 1;
-        panX = panY = 0;
+      if (view.zoom > kZoomedAbove) {
+        view.zoom = 1;
+        view.panX = view.panY = 0;
       } else {
-        zoom = 2;
-        panX = -mx;
-        panY = -my;
+        view.zoom = 2;
+        view.panX = -mx;
+        view.panY = -my;
       }
       held = nullptr;
       dragging = false;
@@ -80,33 +82,33 @@ void PlayingScreen::handleInput(Ctx& ctx, store::Settings& s) {
   }
 
   // 3.-5. Pan of the zoomed board, with inertia and the clamp.
-  if (zoomOn && zoom > kZoomedAbove) {
+  if (zoomOn && view.zoom > kZoomedAbove) {
     const core::Piece* hit = puzzle.hitTest(boardX(mx), boardY(my));
     if (in.pressed && !trayUnder && !hit && !in.middleDown && !spaceKey) panning = true;
     const bool step = (in.mouseDown && (panning || in.middleDown || spaceKey)) ||
                       (!in.mouseDown && in.middleDown);
     if (step) {
-      panX += in.dx;
-      panY += in.dy;
+      view.panX += in.dx;
+      view.panY += in.dy;
       if (ctx.dt > 0) {
-        velX = Fling::follow(velX, in.dx, ctx.dt);
-        velY = Fling::follow(velY, in.dy, ctx.dt);
+        view.velX = Fling::follow(view.velX, in.dx, ctx.dt);
+        view.velY = Fling::follow(view.velY, in.dy, ctx.dt);
       }
     }
     if (!in.mouseDown) panning = false;
     // The two axes coast together while either is still moving.
-    if (!step && (Fling::moving(velX) || Fling::moving(velY))) {
-      Fling::coast(&panX, &velX, ctx.dt);
-      Fling::coast(&panY, &velY, ctx.dt);
+    if (!step && (Fling::moving(view.velX) || Fling::moving(view.velY))) {
+      Fling::coast(&view.panX, &view.velX, ctx.dt);
+      Fling::coast(&view.panY, &view.velY, ctx.dt);
     }
-    if (in.pressed) velX = velY = 0;
+    if (in.pressed) view.velX = view.velY = 0;
     clampPan(ctx);
-    if (Fling::moving(velX) || Fling::moving(velY)) ctx.requestFrame();  // still coasting
+    if (Fling::moving(view.velX) || Fling::moving(view.velY)) ctx.requestFrame();  // still coasting
   } else {
     panning = false;
-    velX = velY = 0;
-    if (zoom <= kZoomedAbove)
-      panX = panY = 0;
+    view.velX = view.velY = 0;
+    if (view.zoom <= kZoomedAbove)
+      view.panX = view.panY = 0;
     else
       clampPan(ctx);  // zoomed by keys with the zoom mode off
   }
@@ -124,12 +126,14 @@ void PlayingScreen::handleInput(Ctx& ctx, store::Settings& s) {
         dirty = true;
       }
     } else if (key == kKeyPlus || key == kKeyEquals) {
-      setZoom(ctx, zoom + kZoomStep);
+      setZoom(ctx, view.zoom + kZoomStep);
     } else if (key == kKeyMinus) {
-      setZoom(ctx, zoom - kZoomStep);
+      setZoom(ctx, view.zoom - kZoomStep);
     } else if (key == kKeyZero) {
-      zoom = 1;
-      panX = panY = 0;
+      // Unlike the header's reset, the key leaves the coasting speed as it is: the pan step
+      // of the next frame clears it, unless a wheel step zooms in first.
+      view.zoom = 1;
+      view.panX = view.panY = 0;
     }
   }
 
@@ -162,7 +166,7 @@ void PlayingScreen::handleInput(Ctx& ctx, store::Settings& s) {
   const double bx = boardX(mx), by = boardY(my);
   if (in.mouseDown) {
     if (!dragging && std::fabs(in.dx) + std::fabs(in.dy) > 0 &&
-        std::hypot(bx - (p.x + grabX), by - (p.y + grabY)) > kDragStartPx / zoom) {
+        std::hypot(bx - (p.x + grabX), by - (p.y + grabY)) > kDragStartPx / view.zoom) {
       dragging = true;
       audio::play(audio::Sfx::Pickup);
       p.placed = false;

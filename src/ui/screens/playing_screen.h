@@ -121,13 +121,22 @@ class PlayingScreen : public Screen {
 
   // --- queries ---
   bool solved() const;  // every piece placed (a grid of at least one piece)
-  double boardX(double sx) const { return (sx - panX) / zoom; }  // screen to board point
-  double boardY(double sy) const { return (sy - panY) / zoom; }
+  double boardX(double sx) const { return (sx - view.panX) / view.zoom; }  // screen to board point
+  double boardY(double sy) const { return (sy - view.panY) / view.zoom; }
   bool overTray(double x, double y) const;
   void setZoom(Ctx& ctx, double z);  // a zoom button or key: clamped, recentred when changed
+  void resetView();  // the header's reset: zoom 1, no pan, no coasting
   void clampPan(Ctx& ctx);
 
   // --- the record ---
+  // The board view: screen = board * zoom + pan. Written only by the board input
+  // (playing_input.cpp, also through setZoom and resetView); the drawing reads it.
+  struct View {
+    double zoom = 1;             // 1 to 4
+    double panX = 0, panY = 0;  // px
+    double velX = 0, velY = 0;  // px/s, the pan's coasting speed
+  };
+  View view;
   core::Puzzle puzzle;
   std::string imageId;
   bool started = false;
@@ -144,9 +153,6 @@ class PlayingScreen : public Screen {
   bool spaceKey = false;  // Space is held (or went down) in this frame
   bool panning = false;
   double grabX = 0, grabY = 0;
-  double zoom = 1;
-  double panX = 0, panY = 0;
-  double velX = 0, velY = 0;
   double stripScroll[2] = {0, 0};
   double stripVel[2] = {0, 0};
   core::Piece* stripPressPiece = nullptr;
