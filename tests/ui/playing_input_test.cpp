@@ -55,8 +55,8 @@ TEST_F(BoardInput, DragOntoItsCellSnapsWithTheSnapSound) {
   rig.puzzle().targetOf(*p, &tx, &ty);
 
   rig.press(rig.centreX(*p), rig.centreY(*p));
-  EXPECT_EQ(s.held, p);
-  EXPECT_FALSE(s.dragging);
+  EXPECT_EQ(s.drag.held, p);
+  EXPECT_FALSE(s.drag.dragging);
   // The piece follows the pointer in the very frame the pointer moves.
   const double x0 = rig.in().mouseX, y0 = rig.in().mouseY;
   const double x1 = rig.sx(tx + boxW(rig.puzzle()) / 2), y1 = rig.sy(ty + boxH(rig.puzzle()) / 2);
@@ -75,7 +75,7 @@ TEST_F(BoardInput, DragOntoItsCellSnapsWithTheSnapSound) {
   EXPECT_DOUBLE_EQ(p->y, ty);
   EXPECT_EQ(sounds(audio::Snap), 1);
   EXPECT_EQ(sounds(audio::Drop), 0);
-  EXPECT_EQ(s.held, nullptr);
+  EXPECT_EQ(s.drag.held, nullptr);
   EXPECT_EQ(rig.puzzle().placedCount(), 1);
 }
 
@@ -109,7 +109,7 @@ TEST_F(BoardInput, AReleaseWithTheLastMotionDropsWhereThePointerLetGo) {
   const double step = 2 * pz.snapThreshold();  // the last motion: twice the snap distance
   rig.press(rig.centreX(*p), rig.centreY(*p));
   rig.dragTo(rig.sx(tx + boxW(pz) / 2 - step), rig.sy(ty + boxH(pz) / 2), 8);
-  ASSERT_TRUE(s.dragging);
+  ASSERT_TRUE(s.drag.dragging);
   // One frame: the pointer reaches the cell and the button comes up.
   rig.in().mouseX = rig.sx(tx + boxW(pz) / 2);
   rig.release();
@@ -161,9 +161,9 @@ TEST_F(BoardInput, ThePressOnlyBecomesADragPastFourScreenPixels) {
     while (s.view.zoom < c.zoom) rig.key(ui::kKeyPlus);  // zoomed about the board's middle
     const double x = p->x, y = p->y;
     rig.press(rig.centreX(*p), rig.centreY(*p));
-    ASSERT_EQ(s.held, p) << c.zoom;
+    ASSERT_EQ(s.drag.held, p) << c.zoom;
     rig.dragTo(rig.in().mouseX + c.move, rig.in().mouseY, 1);
-    EXPECT_EQ(s.dragging, c.drags) << c.zoom << " " << c.move;
+    EXPECT_EQ(s.drag.dragging, c.drags) << c.zoom << " " << c.move;
     rig.release();
     EXPECT_EQ(sounds(audio::Pickup), c.drags ? 1 : 0) << c.zoom << " " << c.move;
     EXPECT_EQ(sounds(audio::Drop), c.drags ? 1 : 0) << c.zoom << " " << c.move;
@@ -184,7 +184,7 @@ TEST_F(BoardInput, APlacedPieceComesLooseOnlyWhenItsDragStarts) {
   dragPieceTo(*p, tx, ty);
   ASSERT_TRUE(p->placed);
   rig.press(rig.centreX(*p), rig.centreY(*p));
-  EXPECT_EQ(s.held, p);
+  EXPECT_EQ(s.drag.held, p);
   EXPECT_TRUE(p->placed);
   rig.dragTo(rig.in().mouseX + 30, rig.in().mouseY + 30, 3);
   EXPECT_FALSE(p->placed);
@@ -297,7 +297,7 @@ TEST_F(BoardInput, APressTakesThePieceDrawnOnTop) {
     rig.frame();
     EXPECT_LE(distance(pixel(rig.pixels(), px, py), top == &a ? alone_a : alone_b), 2);
     rig.press(px, py);
-    EXPECT_EQ(s.held, top);
+    EXPECT_EQ(s.drag.held, top);
     rig.release();
   }
 }
@@ -376,10 +376,10 @@ TEST_F(BoardInput, APressTakesThePieceDrawnUnderThePointerInEveryTurn) {
     EXPECT_LE(distance(colourAt(cx, cy), lowerAtCorner), 2) << r;
     EXPECT_LE(distance(colourAt(tx, ty), upperOnTab), 2) << r;
     rig.press(rig.sx(cx), rig.sy(cy));
-    EXPECT_EQ(s.held, lower) << "turn " << r << ", box corner";
+    EXPECT_EQ(s.drag.held, lower) << "turn " << r << ", box corner";
     rig.release();
     rig.press(rig.sx(tx), rig.sy(ty));
-    EXPECT_EQ(s.held, upper) << "turn " << r << ", tab";
+    EXPECT_EQ(s.drag.held, upper) << "turn " << r << ", tab";
     rig.release();
     park(*lower);
   }
@@ -463,7 +463,7 @@ TEST_F(BoardInput, SpaceHeldPansWithoutKeyEvents) {
   rig.move(rig.centreX(*p), rig.centreY(*p));
   const double pan0 = s.view.panX;
   rig.press(rig.centreX(*p), rig.centreY(*p));
-  EXPECT_EQ(s.held, nullptr);
+  EXPECT_EQ(s.drag.held, nullptr);
   rig.dragTo(rig.in().mouseX + 10, rig.in().mouseY, 5);
   EXPECT_NEAR(s.view.panX, pan0 + 10, 1e-9);
   rig.release();
@@ -485,7 +485,7 @@ TEST_F(BoardInput, PanCoastsAfterAReleasedDragAndStops) {
   ASSERT_EQ(rig.puzzle().hitTest((640 - s.view.panX) / s.view.zoom, (400 - s.view.panY) / s.view.zoom), nullptr);
   rig.move(640, 400);
   rig.press(640, 400);
-  EXPECT_TRUE(s.panning);
+  EXPECT_TRUE(s.drag.panning);
   rig.dragTo(700, 400, 6);
   EXPECT_NEAR(s.view.velX, 529.4106, 1e-9);
   const double pan0 = s.view.panX, panY0 = s.view.panY;
@@ -506,7 +506,7 @@ TEST_F(BoardInput, PanCoastsAfterAReleasedDragAndStops) {
     EXPECT_NEAR(s.view.velX, r.speed, 1e-5) << "frame " << r.frame;
     EXPECT_EQ(s.view.panY, panY0) << "frame " << r.frame;
   }
-  EXPECT_FALSE(s.panning);
+  EXPECT_FALSE(s.drag.panning);
 }
 
 // Coasting into the pan clamp stops that axis at the limit at once (80 px of the board stay
@@ -557,8 +557,8 @@ TEST_F(BoardInput, TheMiddleButtonPansTheZoomedBoard) {
     EXPECT_NEAR(s.view.panY - panY0, zoomed ? -15 : 0, 1e-9);
     // A left press meanwhile picks no piece.
     rig.press(rig.in().mouseX, rig.in().mouseY);
-    EXPECT_EQ(s.held, nullptr);
-    EXPECT_FALSE(s.panning);
+    EXPECT_EQ(s.drag.held, nullptr);
+    EXPECT_FALSE(s.drag.panning);
     rig.in().mouseDown = false;
     rig.in().middleDown = false;
     rig.frame();  // the press stopped the coast

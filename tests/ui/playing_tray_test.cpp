@@ -98,11 +98,11 @@ TEST_F(Strips, DraggingAcrossTheStripTakesThePieceOut) {
   rig.move(kLeftCellX, kFirstCellY);
   rig.press(kLeftCellX, kFirstCellY);
   rig.dragTo(kLeftCellX + 10, kFirstCellY + 2, 1);  // 10 across: not yet decided
-  EXPECT_EQ(s.held, nullptr);
+  EXPECT_EQ(s.drag.held, nullptr);
   EXPECT_TRUE(p->inTray);
   rig.dragTo(kLeftCellX + 20, kFirstCellY + 2, 1);
-  EXPECT_EQ(s.held, p);
-  EXPECT_TRUE(s.dragging);
+  EXPECT_EQ(s.drag.held, p);
+  EXPECT_TRUE(s.drag.dragging);
   EXPECT_FALSE(p->inTray);
   EXPECT_EQ(sounds(audio::Pickup), 1);
   EXPECT_NEAR(rig.centreX(*p), kLeftCellX + 20, 1e-9);  // centred on the pointer
@@ -125,7 +125,7 @@ TEST_F(Strips, APieceDroppedOffTheBoardGoesBackToTheTray) {
   rig.move(kLeftCellX, kFirstCellY);
   rig.press(kLeftCellX, kFirstCellY);
   rig.dragTo(kLeftCellX + 30, kFirstCellY, 2);
-  ASSERT_EQ(s.held, p);
+  ASSERT_EQ(s.drag.held, p);
   rig.release();
   EXPECT_TRUE(p->inTray);
   EXPECT_EQ(sounds(audio::Drop), 1);
@@ -143,7 +143,7 @@ TEST_F(Strips, DraggingAlongTheStripScrollsItAndItCoasts) {
   EXPECT_EQ(s.stripGesture, 1);
   EXPECT_DOUBLE_EQ(s.stripScroll[0], 40);
   EXPECT_TRUE(p->inTray);
-  EXPECT_EQ(s.held, nullptr);
+  EXPECT_EQ(s.drag.held, nullptr);
   rig.release();
   EXPECT_EQ(s.stripPressIndex, -1);
   const double released = s.stripScroll[0];
@@ -165,10 +165,10 @@ TEST_F(Strips, InPortraitASlowDownwardDragTakesThePieceOutPastTwelvePixels) {
   rig.press(x, y);
   for (int i = 1; i <= 12; ++i) {
     rig.dragTo(x + 0.5 * i, y + i, 1);
-    ASSERT_EQ(s.held, nullptr) << i;
+    ASSERT_EQ(s.drag.held, nullptr) << i;
   }
   rig.dragTo(x + 6.5, y + 13, 1);
-  EXPECT_EQ(s.held, p);
+  EXPECT_EQ(s.drag.held, p);
   EXPECT_FALSE(p->inTray);
   rig.release();
 }
@@ -183,8 +183,8 @@ TEST_F(Strips, ATapSoundsThePickupAndLeavesThePieceInTheTray) {
   EXPECT_EQ(sounds(audio::Pickup), 1);
   EXPECT_EQ(sounds(audio::Snap), 0);
   EXPECT_TRUE(p->inTray);
-  EXPECT_EQ(s.held, nullptr);
-  EXPECT_FALSE(s.dragging);
+  EXPECT_EQ(s.drag.held, nullptr);
+  EXPECT_FALSE(s.drag.dragging);
   EXPECT_EQ(s.stripPressIndex, -1);
 }
 
@@ -258,7 +258,7 @@ TEST_F(Strips, APressOnAHandleDoesNotAlsoReachTheStrip) {
     rig.release();
     EXPECT_EQ(sounds(audio::Click), 1);
     EXPECT_EQ(sounds(audio::Pickup), 0);
-    EXPECT_EQ(s.held, nullptr);
+    EXPECT_EQ(s.drag.held, nullptr);
     EXPECT_EQ(rig.puzzle().trayPieces().size(), inTray);
   }
 }

@@ -46,6 +46,18 @@ void PlayingScreen::clampPan(Ctx& ctx) {
   view.panY = y;
 }
 
+void PlayingScreen::startDrag(core::Piece& p, double grabX, double grabY) {
+  drag.held = &p;
+  drag.dragging = true;
+  drag.grabX = grabX;
+  drag.grabY = grabY;
+}
+
+void PlayingScreen::letGo() {
+  drag.held = nullptr;
+  drag.dragging = false;
+}
+
 void PlayingScreen::handleInput(Ctx& ctx, store::Settings& s) {
   Input& in = ctx.in;
   const double mx = in.mouseX, my = in.mouseY;
@@ -56,7 +68,7 @@ void PlayingScreen::handleInput(Ctx& ctx, store::Settings& s) {
   if (s.boardLayout == store::BoardLayout::ScrollTray && pressHandle(ctx, s)) return;
   const bool trayUnder = overTray(mx, my);
   // Space pans while it is held, whether or not this frame brought a key event.
-  spaceKey = in.spaceHeld;
+  drag.spaceKey = in.spaceHeld;
 
   // 2. Wheel zoom about the pointer, double click to zoom in or out.
   if (zoomOn && !trayUnder) {
@@ -76,16 +88,15 @@ void PlayingScreen::handleInput(Ctx& ctx, store::Settings& s) {
         view.panX = -mx;
         view.panY = -my;
       }
-      held = nullptr;
-      dragging = false;
+      letGo();
     }
   }
 
   // 3.-5. Pan of the zoomed board, with inertia and the clamp.
   if (zoomOn && view.zoom > kZoomedAbove) {
     const core::Piece* hit = puzzle.hitTest(boardX(mx), boardY(my));
-    if (in.pressed && !trayUnder && !hit && !in.middleDown && !spaceKey) panning = true;
-    const bool step = (in.mouseDown && (panning || in.middleDown || spaceKey)) ||
+    if (in.pressed && !trayUnder && !hit && !in.middleDown && !drag.spaceKey) drag.panning = true;
+    const bool step = (in.mouseDown && (drag.panning || in.middleDown || drag.spaceKey)) ||
                       (!in.mouseDown && in.middleDown);
     if (step) {
       view.panX += in.dx;
@@ -95,7 +106,7 @@ void PlayingScreen::handleInput(Ctx& ctx, store::Settings& s) {
         view.velY = Fling::follow(view.velY, in.dy, ctx.dt);
       }
     }
-    if (!in.mouseDown) panning = false;
+    if (!in.mouseDown) drag.panning = false;
     // The two axes coast together while either is still moving.
     if (!step && (Fling::moving(view.velX) || Fling::moving(view.velY))) {
       Fling::coast(&view.panX, &view.velX, ctx.dt);
@@ -105,7 +116,7 @@ void PlayingScreen::handleInput(Ctx& ctx, store::Settings& s) {
     clampPan(ctx);
     if (Fling::moving(view.velX) || Fling::moving(view.velY)) ctx.requestFrame();  // still coasting
   } else {
-    panning = false;
+    drag.panning = false;
     view.velX = view.velY = 0;
     if (view.zoom <= kZoomedAbove)
       view.panX = view.panY = 0;
@@ -116,7 +127,7 @@ void PlayingScreen::handleInput(Ctx& ctx, store::Settings& s) {
   // 6. Keys, in the order they came.
   for (int key : in.keys) {
     if (key == kKeySpace) {
-      spaceKey = true;
+      drag.spaceKey = true;
     } else if (key == kKeyEscape) {
       leaveToMenu(ctx);
       return;
@@ -151,47 +162,46 @@ void PlayingScreen::handleInput(Ctx& ctx, store::Settings& s) {
   if (stripPressIndex >= 0) trayGesture(ctx, s);
 
   // 9. Pick: any board piece, placed or not; it stays in place until the drag starts.
-  if (in.pressed && !trayUnder && !in.middleDown && !spaceKey && !panning) {
+  if (in.pressed && !trayUnder && !in.middleDown && !drag.spaceKey && !drag.panning) {
     if (core::Piece* p = puzzle.hitTest(boardX(mx), boardY(my))) {
-      held = p;
-      dragging = false;
-      grabX = boardX(mx) - p->x;
-      grabY = boardY(my) - p->y;
+      drag.held = p;
+      drag.dragging = false;
+      drag.grabX = boardX(mx) - p->x;
+      drag.grabY = boardY(my) - p->y;
     }
   }
 
   // 10. The held piece follows the pointer, starts its drag past 4 screen pixels, and drops.
-  if (!held) return;
-  core::Piece& p = *held;
+  if (!drag.held) return;
+  core::Piece& p = *drag.held;
   const double bx = boardX(mx), by = boardY(my);
   if (in.mouseDown) {
-    if (!dragging && std::fabs(in.dx) + std::fabs(in.dy) > 0 &&
-        std::hypot(bx - (p.x + grabX), by - (p.y + grabY)) > kDragStartPx / view.zoom) {
-      dragging = true;
+    if (!drag.dragging && std::fabs(in.dx) + std::fabs(in.dy) > 0 &&
+        std::hypot(bx - (p.x + drag.grabX), by - (p.y + drag.grabY)) > kDragStartPx / view.zoom) {
+      drag.dragging = true;
       audio::play(audio::Sfx::Pickup);
       p.placed = false;
       puzzle.bringToFront(p);
     }
-    if (dragging) {
+    if (drag.dragging) {
       p.inTray = false;
-      p.x = bx - grabX;
-      p.y = by - grabY;
+      p.x = bx - drag.grabX;
+      p.y = by - drag.grabY;
     }
     return;
   }
-  if (dragging) {
+  if (drag.dragging) {
     // The piece goes where the button came up: the release may come with the last motion, in
     // which case the previous frame left the piece short of it, or be followed by more motion
     // within this frame, in which case the polled pointer lies beyond it.
-    p.x = (in.clicked ? boardX(in.releaseX) : bx) - grabX;
-    p.y = (in.clicked ? boardY(in.releaseY) : by) - grabY;
+    p.x = (in.clicked ? boardX(in.releaseX) : bx) - drag.grabX;
+    p.y = (in.clicked ? boardY(in.releaseY) : by) - drag.grabY;
     audio::play(puzzle.drop(p, s.boardLayout) ? audio::Sfx::Snap : audio::Sfx::Drop);
     dirty = true;
     // The release ends the drag; it is no click for whatever button lies under the drop.
     ctx.clickTaken = true;
   }
-  held = nullptr;
-  dragging = false;
+  letGo();
 }
 
 }  // namespace ui::playing

@@ -111,8 +111,7 @@ void PlayingScreen::runDialog(Ctx& ctx, store::Settings& s) {
     puzzle.applyRotationMode(s.rotationMode);
     store::clearPuzzle();
     timeCarryMs = 0;
-    held = nullptr;
-    dragging = false;
+    letGo();
     stripPressPiece = nullptr;
     stripPressIndex = -1;
     stripGesture = 0;

@@ -127,6 +127,8 @@ class PlayingScreen : public Screen {
   void setZoom(Ctx& ctx, double z);  // a zoom button or key: clamped, recentred when changed
   void resetView();  // the header's reset: zoom 1, no pan, no coasting
   void clampPan(Ctx& ctx);
+  void startDrag(core::Piece& p, double grabX, double grabY);  // p follows the pointer from here
+  void letGo();  // nothing held any more; the piece stays where it is
 
   // --- the record ---
   // The board view: screen = board * zoom + pan. Written only by the board input
@@ -137,6 +139,16 @@ class PlayingScreen : public Screen {
     double velX = 0, velY = 0;  // px/s, the pan's coasting speed
   };
   View view;
+  // The left button's hold on a piece and the pan gestures. Written only by the board input
+  // (playing_input.cpp, also through startDrag and letGo).
+  struct Drag {
+    core::Piece* held = nullptr;  // pressed or dragged by the left button
+    bool dragging = false;        // the held piece follows the pointer
+    double grabX = 0, grabY = 0;  // pointer minus piece position, board units
+    bool panning = false;         // a pan started by a press on empty board, until the release
+    bool spaceKey = false;        // Space is held (or went down) in this frame
+  };
+  Drag drag;
   core::Puzzle puzzle;
   std::string imageId;
   bool started = false;
@@ -148,11 +160,6 @@ class PlayingScreen : public Screen {
   double solveTime = -1;
   double hintStart = -1;
   Dialog dialog = kNoDialog;
-  core::Piece* held = nullptr;
-  bool dragging = false;
-  bool spaceKey = false;  // Space is held (or went down) in this frame
-  bool panning = false;
-  double grabX = 0, grabY = 0;
   double stripScroll[2] = {0, 0};
   double stripVel[2] = {0, 0};
   core::Piece* stripPressPiece = nullptr;

@@ -204,10 +204,7 @@ void PlayingScreen::trayGesture(Ctx& ctx, store::Settings& s) {
     p.x = boardX(in.mouseX) - bw / 2;
     p.y = boardY(in.mouseY) - bh / 2;
     puzzle.bringToFront(p);
-    held = &p;
-    dragging = true;
-    grabX = bw / 2;
-    grabY = bh / 2;
+    startDrag(p, bw / 2, bh / 2);
     audio::play(audio::Sfx::Pickup);
     dirty = true;
     endPress();
@@ -232,8 +229,7 @@ void PlayingScreen::trayGesture(Ctx& ctx, store::Settings& s) {
     core::Piece* p = stripPressPiece;
     takeOut();
     if (puzzle.drop(*p, s.boardLayout)) audio::play(audio::Sfx::Snap);
-    held = nullptr;
-    dragging = false;
+    letGo();
   }
   endPress();
 }
