@@ -750,7 +750,7 @@ TEST_F(PlayingDraw, StripScrollBarShowsWhereAndHowFarTheStripIsScrolled) {
     rig.open("level1", 5, 6);
     rig.frame();
     const bool portrait = c.h > c.w;
-    const ui::Rect strip = c.strip == 0 ? rig.screen().strip0Rect : rig.screen().strip1Rect;
+    const ui::Rect strip = rig.screen().strips.rect[c.strip];
     rig.move(strip.x + strip.w / 2, strip.y + strip.h / 2);
     for (int i = 0; i < c.steps; ++i) {
       rig.in().wheel = -1;

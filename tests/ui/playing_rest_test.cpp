@@ -172,8 +172,8 @@ TEST_F(Resting, ACoastingPanOrStripAsksForEveryFrameUntilItStops) {
       {"the zoomed board", store::BoardLayout::Scatter,
        [](PlayingScreen& s) { s.view.velX = 600; }, [](const PlayingScreen& s) { return s.view.velX; }},
       {"the left strip", store::BoardLayout::ScrollTray,
-       [](PlayingScreen& s) { s.stripVel[0] = 600; },
-       [](const PlayingScreen& s) { return s.stripVel[0]; }},
+       [](PlayingScreen& s) { s.strips.vel[0] = 600; },
+       [](const PlayingScreen& s) { return s.strips.vel[0]; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

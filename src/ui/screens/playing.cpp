@@ -52,18 +52,8 @@ void PlayingScreen::update(Ctx& ctx) {
 
   // 2.-3. Layout for this window; a turn of the window opens both strips again.
   puzzle.layout(ctx.w, ctx.h, headerHeight(s.showSecondRow), s.boardLayout, kTrayDepth);
-  const bool portrait = core::isPortrait(ctx.w, ctx.h);
-  if (lastPortrait != -1 && lastPortrait != static_cast<int>(portrait))
-    stripCollapsed[0] = stripCollapsed[1] = false;
-  lastPortrait = portrait ? 1 : 0;
-  const double hH = headerHeight(s.showSecondRow);
+  placeStrips(ctx, s);
   const bool scrollTray = s.boardLayout == store::BoardLayout::ScrollTray;
-  // The strips of this frame, for the input as for the drawing.
-  auto placeStrips = [&] {
-    strip0Rect = scrollTray && !stripCollapsed[0] ? stripRect(0, portrait, ctx.w, ctx.h, hH) : Rect{};
-    strip1Rect = scrollTray && !stripCollapsed[1] ? stripRect(1, portrait, ctx.w, ctx.h, hH) : Rect{};
-  };
-  placeStrips();
 
   // 4. First frame: demo placement, resume, rotations, tray.
   if (!started) firstFrame(ctx, s);
@@ -82,7 +72,7 @@ void PlayingScreen::update(Ctx& ctx) {
     handleInput(ctx, s);
     if (leaving) return;
   }
-  placeStrips();  // a handle press may just have collapsed or opened one
+  placeStrips(ctx, s);  // a handle press may just have collapsed or opened one
 
   {
     // While a confirmation is open the page is drawn but inert.

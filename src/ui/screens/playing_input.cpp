@@ -9,10 +9,6 @@
 #include "ui/screens/playing_screen.h"
 
 namespace ui::playing {
-bool PlayingScreen::overTray(double x, double y) const {
-  return strip0Rect.contains(x, y) || strip1Rect.contains(x, y);
-}
-
 void PlayingScreen::setZoom(Ctx& ctx, double z) {
   const double next = std::clamp(z, kMinZoom, kMaxZoom);
   const bool changed = std::fabs(next - view.zoom) >= 1e-6;
@@ -159,7 +155,7 @@ void PlayingScreen::handleInput(Ctx& ctx, store::Settings& s) {
   }
 
   // 8. A press recorded on a strip in an earlier frame.
-  if (stripPressIndex >= 0) trayGesture(ctx, s);
+  trayGesture(ctx, s);
 
   // 9. Pick: any board piece, placed or not; it stays in place until the drag starts.
   if (in.pressed && !trayUnder && !in.middleDown && !drag.spaceKey && !drag.panning) {

@@ -112,9 +112,7 @@ void PlayingScreen::runDialog(Ctx& ctx, store::Settings& s) {
     store::clearPuzzle();
     timeCarryMs = 0;
     letGo();
-    stripPressPiece = nullptr;
-    stripPressIndex = -1;
-    stripGesture = 0;
+    endStripPress();
     dirty = true;
   }
   if (r != 0) dialog = kNoDialog;

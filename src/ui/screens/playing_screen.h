@@ -11,6 +11,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/levels.h"
@@ -104,6 +105,7 @@ class PlayingScreen : public Screen {
   // --- steps of one frame (each in the file of its job) ---
   void firstFrame(Ctx& ctx, store::Settings& s);                  // demo, restore, rotations, tray
   void handleInput(Ctx& ctx, store::Settings& s);                 // board input
+  void placeStrips(const Ctx& ctx, const store::Settings& s);  // the strips of this window
   void trayGesture(Ctx& ctx, store::Settings& s);                 // a press recorded on a strip
   bool pressHandle(Ctx& ctx, const store::Settings& s);           // a press on a collapse handle
   void drawBoardFrame(const store::Settings& s);
@@ -123,11 +125,12 @@ class PlayingScreen : public Screen {
   bool solved() const;  // every piece placed (a grid of at least one piece)
   double boardX(double sx) const { return (sx - view.panX) / view.zoom; }  // screen to board point
   double boardY(double sy) const { return (sy - view.panY) / view.zoom; }
-  bool overTray(double x, double y) const;
+  bool overTray(double x, double y) const;  // inside an expanded strip of this frame
   void setZoom(Ctx& ctx, double z);  // a zoom button or key: clamped, recentred when changed
   void resetView();  // the header's reset: zoom 1, no pan, no coasting
   void clampPan(Ctx& ctx);
   void startDrag(core::Piece& p, double grabX, double grabY);  // p follows the pointer from here
+  void endStripPress();  // forgets a press recorded on a strip
   void letGo();  // nothing held any more; the piece stays where it is
 
   // --- the record ---
@@ -149,6 +152,25 @@ class PlayingScreen : public Screen {
     bool spaceKey = false;        // Space is held (or went down) in this frame
   };
   Drag drag;
+  // The two tray strips of the ScrollTray layout and a press on one of them. Written only by
+  // playing_tray.cpp (also through placeStrips and endStripPress).
+  struct Strips {
+    // What a press on a strip turned into: a press on a thumbnail starts undecided, one on the
+    // strip's background scrolls; dragging out hands the piece to the board's drag at once.
+    enum Gesture : int32_t { kUndecided = 0, kScrolling = 1, kDraggingOut = 2 };
+    static constexpr int32_t kNoPress = -1;  // pressIndex while no press is recorded
+
+    double scroll[2] = {0, 0};         // px
+    double vel[2] = {0, 0};            // px/s, the scroll's coasting speed
+    bool collapsed[2] = {false, false};  // folded by its handle
+    Rect rect[2];                      // this frame's rectangles; empty when collapsed or not shown
+    std::optional<bool> lastPortrait;  // the previous frame's orientation; none before the first
+    core::Piece* pressPiece = nullptr;  // thumbnail pressed, its gesture not yet decided
+    int32_t pressIndex = kNoPress;      // strip (0 or 1) in which the press started
+    double pressX = 0, pressY = 0;      // pointer at that press
+    Gesture gesture = kUndecided;
+  };
+  Strips strips;
   core::Puzzle puzzle;
   std::string imageId;
   bool started = false;
@@ -160,15 +182,6 @@ class PlayingScreen : public Screen {
   double solveTime = -1;
   double hintStart = -1;
   Dialog dialog = kNoDialog;
-  double stripScroll[2] = {0, 0};
-  double stripVel[2] = {0, 0};
-  core::Piece* stripPressPiece = nullptr;
-  int32_t stripPressIndex = -1;
-  double pressX = 0, pressY = 0;
-  int32_t stripGesture = 0;  // 0 undecided, 1 scrolling the strip, 2 dragging a piece out
-  Rect strip0Rect, strip1Rect;
-  bool stripCollapsed[2] = {false, false};
-  int32_t lastPortrait = -1;
   double zoomClusterX = 1e9;
   double timeCarryMs = 0;       // fraction of a millisecond not yet added to the play time
   bool solvedAtStart = false;   // the puzzle was solved when this frame began
