@@ -430,7 +430,7 @@ TEST_F(PlayingDraw, SolveSequenceGlowsFlashesAndFadesThePictureIn) {
   ptest::Rig rig;
   PlayingScreen& s = rig.open("level1", 5, 6);
   rig.frame();
-  ASSERT_GE(s.solveTime, 0);
+  ASSERT_GE(s.clocks.solveTime, 0);
   const double solvedAt = rig.now();
   core::Puzzle& pz = rig.puzzle();
   // One piece taken off the board (still counted as placed): the board shows in its cell, so

@@ -273,7 +273,7 @@ TEST_F(GameLife, ADemoOfAllPiecesIsSolvedInTheFirstFrame) {
   setenv("MERVATIL_DEMO", "150", 1);
   PlayingScreen& s = start();
   EXPECT_EQ(rig.puzzle().placedCount(), 30);
-  EXPECT_GE(s.solveTime, 0);
+  EXPECT_GE(s.clocks.solveTime, 0);
   ASSERT_EQ(store::solves().size(), 1u);
   rig.frames(200);
   EXPECT_EQ(store::solves().size(), 1u);
@@ -296,7 +296,7 @@ TEST_F(GameLife, TheSolveIsRecordedOnceAndHandedOverAfterTwoAndAHalfSeconds) {
 
   rig.frame();
   const double solvedAt = rig.now();
-  EXPECT_DOUBLE_EQ(s.solveTime, solvedAt);
+  EXPECT_DOUBLE_EQ(s.clocks.solveTime, solvedAt);
   ASSERT_EQ(store::solves().size(), 1u);
   EXPECT_EQ(store::solves()[0].imageId, "level1");
   EXPECT_EQ(store::solves()[0].rows, 5);
@@ -333,7 +333,7 @@ TEST_F(GameLife, ARestartDuringTheSolveSequenceEndsIt) {
   PlayingScreen& s = start();
   dragHome(rig.puzzle().pieces[29]);
   rig.frame();
-  ASSERT_GE(s.solveTime, 0);
+  ASSERT_GE(s.clocks.solveTime, 0);
   ASSERT_EQ(store::solves().size(), 1u);
   const int64_t solvedMs = store::solves()[0].elapsedMs;
   const int before = ui::Game::instance().top().screen;
@@ -347,7 +347,7 @@ TEST_F(GameLife, ARestartDuringTheSolveSequenceEndsIt) {
   EXPECT_EQ(rig.puzzle().placedCount(), 0);
   rig.frames(240);  // well past the 2.5 s
   EXPECT_EQ(ui::Game::instance().top().screen, before);
-  EXPECT_LT(s.solveTime, 0);
+  EXPECT_LT(s.clocks.solveTime, 0);
   ASSERT_EQ(store::solves().size(), 1u);
   EXPECT_EQ(store::solves()[0].elapsedMs, solvedMs);
   EXPECT_EQ(sounds(audio::Success), 1);
@@ -363,7 +363,7 @@ TEST_F(GameLife, UndoIsOffWhileTheSolveIsUnderWay) {
   PlayingScreen& s = start();
   dragHome(rig.puzzle().pieces[29]);
   rig.frame();
-  ASSERT_GE(s.solveTime, 0);
+  ASSERT_GE(s.clocks.solveTime, 0);
   clickSecondRow(0);
   EXPECT_EQ(rig.puzzle().placedCount(), 30);
   rig.frames(160);

@@ -11,7 +11,6 @@
 #include "ui/app.h"
 #include "ui/gpu.h"
 #include "ui/images.h"
-#include "ui/rest.h"
 #include "ui/screens/playing_screen.h"
 #include "ui/widgets.h"
 
@@ -50,25 +49,13 @@ void PlayingScreen::update(Ctx& ctx) {
     return;
   }
 
-  // 2.-3. Layout for this window; a turn of the window opens both strips again.
+  // The layout of this window comes first: the first frame restores the pieces onto it.
   puzzle.layout(ctx.w, ctx.h, headerHeight(s.showSecondRow), s.boardLayout, kTrayDepth);
   placeStrips(ctx, s);
-  const bool scrollTray = s.boardLayout == store::BoardLayout::ScrollTray;
-
-  // 4. First frame: demo placement, resume, rotations, tray.
   if (!started) firstFrame(ctx, s);
 
-  // 5. Solved test, play time and input. A solve sequence ends when the puzzle stops being
-  // solved (a restart during it), so an unsolved puzzle is never handed to the solved screen.
-  solvedAtStart = solved();
-  if (solveTime >= 0 && !solvedAtStart) solveTime = -1;
-  if (solvedAtStart || dialog != kNoDialog) {
-    lastTime = ctx.time;
-  } else {
-    puzzle.elapsedMs += playTimeStep(ctx.time - lastTime, &timeCarryMs);
-    lastTime = ctx.time;
-    // The header shows whole seconds: its text changes when the next one is reached.
-    ctx.requestFrameAt(nextClockSecond(ctx.time, puzzle.elapsedMs, timeCarryMs));
+  // The board takes input only in play, and before anything is drawn.
+  if (stepPlayTime(ctx)) {
     handleInput(ctx, s);
     if (leaving) return;
   }
@@ -77,48 +64,19 @@ void PlayingScreen::update(Ctx& ctx) {
   {
     // While a confirmation is open the page is drawn but inert.
     InertScope inert(ctx, dialog != kNoDialog);
-    drawBoardFrame(s);  // 6.
-    // 7. The picture pieces are cut from, at the board's pixel size.
+    drawBoardFrame(s);
     cairo_surface_t* picture = boardPicture(puzzle);
-    drawPieces(s, picture);                  // 8.
-    drawSolveFade(picture);                  // 9.
-    if (scrollTray) drawStrips(ctx, s, picture);  // 10.
-    if (!drawHeader(ctx, s, *level)) return;      // 11.
-    drawRotateHint(ctx, s);                  // 12.
-    clock = ctx.time;                        // 13.
-    drawSolveGlow(ctx);                      // 14.
+    drawPieces(s, picture);
+    drawSolveFade(ctx, picture);
+    if (s.boardLayout == store::BoardLayout::ScrollTray) drawStrips(ctx, s, picture);
+    if (!drawHeader(ctx, s, *level)) return;
+    drawRotateHint(ctx, s);
+    drawSolveGlow(ctx);
   }
-  if (dialog != kNoDialog) runDialog(ctx, s);  // 15.
+  if (dialog != kNoDialog) runDialog(ctx, s);
 
-  // 16. The first solved frame: sound, record, clear.
-  if (solvedAtStart && solveTime < 0 && solved()) startSolve(ctx.time);
-
-  // 17. Hand-over to the solved screen. Until then every frame of the glow, the picture's
-  // fade and the flash is asked for, and after them the frame of the hand-over.
-  if (solveTime >= 0) {
-    if (ctx.time - solveTime < kSolveEffectsEnd) ctx.requestFrame();
-    ctx.requestFrameAt(justAfter(solveTime, kSolvedHandOver));
-  }
-  if (solveTime >= 0 && ctx.time - solveTime > kSolvedHandOver) {
-    GameState next;
-    next.screen = Solved;
-    next.imageId = imageId;
-    next.rows = puzzle.rows;
-    next.cols = puzzle.cols;
-    next.elapsedMs = puzzle.elapsedMs;
-    Game::instance().replace(next);
-    leaving = true;
-    return;
-  }
-
-  // 18. Autosave: at most every 0.4 s while there are unsaved moves; a failed write keeps
-  // them unsaved, so the next interval tries again.
-  if (dirty && ctx.time - lastSave > kAutosaveInterval && !solvedAtStart) {
-    save(core::isLandscape(ctx.w, ctx.h));
-    lastSave = ctx.time;
-  }
-  // Moves still unsaved are saved in the first frame the interval allows, resting or not.
-  if (dirty && !solved()) ctx.requestFrameAt(justAfter(lastSave, kAutosaveInterval));
+  if (!followSolve(ctx)) return;
+  autosave(ctx);
 }
 
 }  // namespace playing

@@ -139,9 +139,9 @@ bool PlayingScreen::drawHeader(Ctx& ctx, store::Settings& s, const core::Level& 
            textStyle(16, true, kAccent, Align::Right));
 
   const bool cluster = s.boardZoomMode != store::BoardZoomMode::Off;
+  const double clusterX = ctx.w - 110 - pw - 24 - 172;  // the zoom cluster's left edge
   if (cluster) {
-    const double x0 = ctx.w - 110 - pw - 24 - 172;
-    zoomClusterX = x0;
+    const double x0 = clusterX;
     // Each button reads the zoom as the one before it left it.
     if (letterButton(ctx, Rect{x0, 12, 34, 30}, "\u2212", false)) setZoom(ctx, view.zoom - kZoomStep);
     drawTextCentered(cr, x0 + 66, 27, percentLabel(view.zoom),
@@ -158,7 +158,7 @@ bool PlayingScreen::drawHeader(Ctx& ctx, store::Settings& s, const core::Level& 
   measureText(cr, title, titleStyle, &tw, &th);
   const Rect back = backButtonRect(ctx);
   const double left = back.x + back.w + 12;
-  const double right = cluster ? zoomClusterX - 12 : ctx.w - 110 - pw - 12;
+  const double right = cluster ? clusterX - 12 : ctx.w - 110 - pw - 12;
   double cx = ctx.w / 2;
   if (cx + tw / 2 > right) cx = right - tw / 2;
   if (cx - tw / 2 < left) cx = left + tw / 2;
@@ -180,14 +180,14 @@ bool PlayingScreen::drawHeader(Ctx& ctx, store::Settings& s, const core::Level& 
 
 void PlayingScreen::drawRotateHint(Ctx& ctx, const store::Settings& s) {
   if (s.rotationMode == store::RotationMode::Off) return;
-  if (hintStart < 0) hintStart = ctx.time;
-  const double e = ctx.time - hintStart;
+  if (effects.hintStart < 0) effects.hintStart = ctx.time;
+  const double e = ctx.time - effects.hintStart;
   if (e > kHintGoneAfter || puzzle.placedCount() > 0) return;
   const double a = e <= kHintFadeFrom ? 1.0 : 1.0 - (e - kHintFadeFrom);
   // Still until the fade begins, then a frame for every step of it (and one more that finds
   // it gone).
   if (e <= kHintFadeFrom)
-    ctx.requestFrameAt(justAfter(hintStart, kHintFadeFrom));
+    ctx.requestFrameAt(justAfter(effects.hintStart, kHintFadeFrom));
   else
     ctx.requestFrame();
   TextStyle t = textStyle(14, true, kDarkest);
@@ -213,9 +213,13 @@ void paintOverlay(cairo_t* cr, void* user) {
   cairo_paint(cr);
 }
 
-void PlayingScreen::drawSolveFade(cairo_surface_t* picture) {
+void PlayingScreen::drawSolveFade(Ctx& ctx, cairo_surface_t* picture) {
+  // The fade is timed by the previous frame: this frame's time is kept for the next one.
+  const double previous = effects.clock;
+  effects.clock = ctx.time;
+  const double solveTime = clocks.solveTime;
   if (solveTime < 0 || !picture) return;
-  double t = (clock - solveTime - 0.8) / 0.8;  // clock: the previous frame's time
+  double t = (previous - solveTime - 0.8) / 0.8;
   if (t <= 0) return;
   t = std::min(t, 1.0);
   const int pxW = gpuPixels(puzzle.boardW);
@@ -229,6 +233,7 @@ void PlayingScreen::drawSolveFade(cairo_surface_t* picture) {
 }
 
 void PlayingScreen::drawSolveGlow(Ctx& ctx) {
+  const double solveTime = clocks.solveTime;
   if (solveTime < 0) return;
   const double zoom = view.zoom, panX = view.panX, panY = view.panY;
   cairo_t* cr = ctx.cr;

@@ -114,9 +114,12 @@ class PlayingScreen : public Screen {
   void drawHandles(Ctx& ctx, const store::Settings& s);
   bool drawHeader(Ctx& ctx, store::Settings& s, const core::Level& level);  // false: left the screen
   void drawRotateHint(Ctx& ctx, const store::Settings& s);
-  void drawSolveFade(cairo_surface_t* picture);
+  void drawSolveFade(Ctx& ctx, cairo_surface_t* picture);
   void drawSolveGlow(Ctx& ctx);
   void runDialog(Ctx& ctx, store::Settings& s);
+  bool stepPlayTime(Ctx& ctx);  // solved test and play time; true when the board takes input
+  bool followSolve(Ctx& ctx);   // solve start, its frames, the hand-over; false once handed over
+  void autosave(Ctx& ctx);      // unsaved moves at most every kAutosaveInterval
   void startSolve(double now);  // success sound, the solve recorded, the save cleared
   bool save(bool landscape);  // snapshot to the store; false (and still dirty) when not written
   void leaveToMenu(Ctx& ctx);  // saves unsaved moves, then back to the menu
@@ -171,19 +174,27 @@ class PlayingScreen : public Screen {
     Gesture gesture = kUndecided;
   };
   Strips strips;
+  // Times of the game: the play time's frame step, the autosave and the solve sequence.
+  // Written only by playing_save.cpp; the drawing reads solveTime.
+  struct Clocks {
+    double lastTime = 0;     // frame time of the previous play-time step, s
+    double timeCarryMs = 0;  // fraction of a millisecond not yet added to the play time
+    double lastSave = 0;     // frame time of the last autosave, s
+    double solveTime = -1;   // frame time at which the solve was seen; negative: not solved
+  };
+  Clocks clocks;
+  // Times of the drawing's own effects. Written only by playing_board.cpp.
+  struct Effects {
+    double hintStart = -1;  // first frame that could show the rotate hint; negative: not yet
+    double clock = 0;       // the previous frame's time, from which the picture fade is timed
+  };
+  Effects effects;
   core::Puzzle puzzle;
   std::string imageId;
   bool started = false;
   bool dirty = false;
   bool savedLandscape = true;
-  double lastTime = 0;
-  double lastSave = 0;
-  double clock = 0;
-  double solveTime = -1;
-  double hintStart = -1;
   Dialog dialog = kNoDialog;
-  double zoomClusterX = 1e9;
-  double timeCarryMs = 0;       // fraction of a millisecond not yet added to the play time
   bool solvedAtStart = false;   // the puzzle was solved when this frame began
   bool leaving = false;         // a navigation was asked for: nothing more happens here
 };
