@@ -1,7 +1,8 @@
 // The playing screen: the factory and the order of one frame. The steps themselves live in
 // the files of their jobs: playing_board.cpp (board, pieces, header, hint, solve effects),
 // playing_input.cpp (board input), playing_tray.cpp (tray strips), playing_save.cpp (first
-// frame, play time, saving, dialogs, solve).
+// frame, play time, saving, dialogs, solve). Each of them alone writes its own part of the
+// screen's record (see playing_screen.h); the frame only calls them in order.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -38,7 +39,7 @@ void PlayingScreen::update(Ctx& ctx) {
   // that animate (pan and strip inertia, the rotate hint, the solve effects).
   ctx.allowRest();
 
-  // 1. A level that does not exist: forget its save and go back to the menu.
+  // A level that does not exist: forget its save and go back to the menu.
   const core::Level* level = core::levelById(imageId);
   if (!level) {
     store::clearPuzzle();
@@ -54,7 +55,8 @@ void PlayingScreen::update(Ctx& ctx) {
   placeStrips(ctx, s);
   if (!started) firstFrame(ctx, s);
 
-  // The board takes input only in play, and before anything is drawn.
+  // The board takes input only while the puzzle is unsolved and no confirmation is open, and
+  // before anything is drawn, so a dragged piece is drawn where the pointer is in this frame.
   if (stepPlayTime(ctx)) {
     handleInput(ctx, s);
     if (leaving) return;
@@ -75,7 +77,7 @@ void PlayingScreen::update(Ctx& ctx) {
   }
   if (dialog != kNoDialog) runDialog(ctx, s);
 
-  if (!followSolve(ctx)) return;
+  if (!followSolve(ctx)) return;  // handed over to the solved screen: nothing is saved now
   autosave(ctx);
 }
 

@@ -60,13 +60,13 @@ void PlayingScreen::handleInput(Ctx& ctx, store::Settings& s) {
   const double hH = headerHeight(s.showSecondRow);
   const bool zoomOn = s.boardZoomMode != store::BoardZoomMode::Off;
 
-  // 1. A collapse handle takes the press before anything else sees it.
+  // A collapse handle takes the press before anything else sees it.
   if (s.boardLayout == store::BoardLayout::ScrollTray && pressHandle(ctx, s)) return;
   const bool trayUnder = overTray(mx, my);
   // Space pans while it is held, whether or not this frame brought a key event.
   drag.spaceKey = in.spaceHeld;
 
-  // 2. Wheel zoom about the pointer, double click to zoom in or out.
+  // Wheel zoom about the pointer, double click to zoom in or out.
   if (zoomOn && !trayUnder) {
     if (in.wheel != 0) {
       const double factor = in.wheel > 0 ? kWheelZoom : 1 / kWheelZoom;
@@ -88,7 +88,7 @@ void PlayingScreen::handleInput(Ctx& ctx, store::Settings& s) {
     }
   }
 
-  // 3.-5. Pan of the zoomed board, with inertia and the clamp.
+  // Pan of the zoomed board, with inertia and the clamp.
   if (zoomOn && view.zoom > kZoomedAbove) {
     const core::Piece* hit = puzzle.hitTest(boardX(mx), boardY(my));
     if (in.pressed && !trayUnder && !hit && !in.middleDown && !drag.spaceKey) drag.panning = true;
@@ -120,7 +120,7 @@ void PlayingScreen::handleInput(Ctx& ctx, store::Settings& s) {
       clampPan(ctx);  // zoomed by keys with the zoom mode off
   }
 
-  // 6. Keys, in the order they came.
+  // Keys, in the order they came.
   for (int key : in.keys) {
     if (key == kKeySpace) {
       drag.spaceKey = true;
@@ -144,7 +144,7 @@ void PlayingScreen::handleInput(Ctx& ctx, store::Settings& s) {
     }
   }
 
-  // 7. Right click turns the loose piece under the pointer (the strips turn their own).
+  // Right click turns the loose piece under the pointer (the strips turn their own).
   if (in.rightClicked && s.rotationMode != store::RotationMode::Off && !trayUnder) {
     core::Piece* p = puzzle.hitTest(boardX(mx), boardY(my));
     if (p && !p->placed) {
@@ -154,10 +154,10 @@ void PlayingScreen::handleInput(Ctx& ctx, store::Settings& s) {
     }
   }
 
-  // 8. A press recorded on a strip in an earlier frame.
+  // A press recorded on a strip in an earlier frame.
   trayGesture(ctx, s);
 
-  // 9. Pick: any board piece, placed or not; it stays in place until the drag starts.
+  // Pick: any board piece, placed or not; it stays in place until the drag starts.
   if (in.pressed && !trayUnder && !in.middleDown && !drag.spaceKey && !drag.panning) {
     if (core::Piece* p = puzzle.hitTest(boardX(mx), boardY(my))) {
       drag.held = p;
@@ -167,7 +167,7 @@ void PlayingScreen::handleInput(Ctx& ctx, store::Settings& s) {
     }
   }
 
-  // 10. The held piece follows the pointer, starts its drag past 4 screen pixels, and drops.
+  // The held piece follows the pointer, starts its drag past 4 screen pixels, and drops.
   if (!drag.held) return;
   core::Piece& p = *drag.held;
   const double bx = boardX(mx), by = boardY(my);

@@ -1,5 +1,6 @@
 // The life of one game on the playing screen: the first frame (demo placement and resume),
-// the play time, saving, the reshuffle and restart confirmations and the start of a solve.
+// the play time, saving, the reshuffle and restart confirmations and the solve up to the
+// hand-over to the solved screen.
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>

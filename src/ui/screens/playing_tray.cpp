@@ -55,8 +55,10 @@ void PlayingScreen::placeStrips(const Ctx& ctx, const store::Settings& s) {
   strips.lastPortrait = portrait;
   const double hH = headerHeight(s.showSecondRow);
   const bool scrollTray = s.boardLayout == store::BoardLayout::ScrollTray;
-  for (int i = 0; i < 2; ++i)
-    strips.rect[i] = scrollTray && !strips.collapsed[i] ? stripRect(i, portrait, ctx.w, ctx.h, hH) : Rect{};
+  for (int i = 0; i < 2; ++i) {
+    const bool shown = scrollTray && !strips.collapsed[i];
+    strips.rect[i] = shown ? stripRect(i, portrait, ctx.w, ctx.h, hH) : Rect{};
+  }
 }
 
 bool PlayingScreen::overTray(double x, double y) const {
@@ -138,7 +140,8 @@ void PlayingScreen::drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* pi
       scroll = std::clamp(scroll - in.wheel * kTrayPitch, 0.0, maxScroll);
       vel = 0;
     }
-    const bool dragScrolled = strips.pressIndex == i && strips.gesture == Strips::kScrolling && in.mouseDown;
+    const bool dragScrolled =
+        strips.pressIndex == i && strips.gesture == Strips::kScrolling && in.mouseDown;
     if (!dragScrolled && Fling::moving(vel)) {
       Fling::coast(&scroll, &vel, ctx.dt);
       if (scroll <= 0 || scroll >= maxScroll) vel = 0;  // an end was reached
