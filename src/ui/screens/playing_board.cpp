@@ -139,10 +139,9 @@ bool PlayingScreen::drawHeader(Ctx& ctx, store::Settings& s, const core::Level& 
            textStyle(16, true, kAccent, Align::Right));
 
   const bool cluster = s.boardZoomMode != store::BoardZoomMode::Off;
-  const double clusterX = ctx.w - 110 - pw - 24 - 172;  // the zoom cluster's left edge
+  const double x0 = ctx.w - 110 - pw - 24 - 172;  // the zoom cluster's left edge
   if (cluster) {
-    const double x0 = clusterX;
-    // Each button reads the zoom as the one before it left it.
+    // The zoom is read again at each control: a click on one changes what the next shows.
     if (letterButton(ctx, Rect{x0, 12, 34, 30}, "\u2212", false)) setZoom(ctx, view.zoom - kZoomStep);
     drawTextCentered(cr, x0 + 66, 27, percentLabel(view.zoom),
                      textStyle(13, true, view.zoom > kZoomedAbove ? kAccent : kMuted));
@@ -158,7 +157,7 @@ bool PlayingScreen::drawHeader(Ctx& ctx, store::Settings& s, const core::Level& 
   measureText(cr, title, titleStyle, &tw, &th);
   const Rect back = backButtonRect(ctx);
   const double left = back.x + back.w + 12;
-  const double right = cluster ? clusterX - 12 : ctx.w - 110 - pw - 12;
+  const double right = cluster ? x0 - 12 : ctx.w - 110 - pw - 12;
   double cx = ctx.w / 2;
   if (cx + tw / 2 > right) cx = right - tw / 2;
   if (cx - tw / 2 < left) cx = left + tw / 2;
