@@ -169,7 +169,7 @@ bool grabPiece(Frame& f, ui::playing::PlayingScreen& s) {
     in.mouseX = x + 8 * i;
     f.run(&s);
   }
-  return s.held && s.dragging;
+  return s.drag.held && s.drag.dragging;
 }
 
 void BM_DragFrame(benchmark::State& state) {

@@ -58,7 +58,9 @@ bool colorSwatch(Ctx& ctx, const Rect& r, uint32_t rgb, bool selected);
 // ---- Icons (centred on cx, cy within about size x size; no input) ---------------------------
 
 void drawShuffleIcon(cairo_t* cr, double cx, double cy, double size, uint32_t rgb, double alpha);
-// dir 0 up, 1 right, 2 down, any other value left.
+// Where a triangle icon points.
+enum Direction : int32_t { kUp = 0, kRight = 1, kDown = 2, kLeft = 3 };
+// dir: a Direction; any other value points left.
 void drawTriangleIcon(cairo_t* cr, double cx, double cy, double size, int dir, uint32_t rgb, double alpha);
 void drawLockIcon(cairo_t* cr, double cx, double cy, double size, uint32_t rgb, double alpha);
 void drawClockIcon(cairo_t* cr, double cx, double cy, double size, uint32_t rgb, double alpha);

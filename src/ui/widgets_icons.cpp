@@ -35,9 +35,9 @@ void drawTriangleIcon(cairo_t* cr, double cx, double cy, double size, int dir, u
   const double h = size / 2;
   double p[3][2];
   switch (dir) {
-    case 0: p[0][0] = cx; p[0][1] = cy - h; p[1][0] = cx - h; p[1][1] = cy + 0.7 * h; p[2][0] = cx + h; p[2][1] = cy + 0.7 * h; break;
-    case 1: p[0][0] = cx + h; p[0][1] = cy; p[1][0] = cx - 0.7 * h; p[1][1] = cy - h; p[2][0] = cx - 0.7 * h; p[2][1] = cy + h; break;
-    case 2: p[0][0] = cx; p[0][1] = cy + h; p[1][0] = cx - h; p[1][1] = cy - 0.7 * h; p[2][0] = cx + h; p[2][1] = cy - 0.7 * h; break;
+    case kUp: p[0][0] = cx; p[0][1] = cy - h; p[1][0] = cx - h; p[1][1] = cy + 0.7 * h; p[2][0] = cx + h; p[2][1] = cy + 0.7 * h; break;
+    case kRight: p[0][0] = cx + h; p[0][1] = cy; p[1][0] = cx - 0.7 * h; p[1][1] = cy - h; p[2][0] = cx - 0.7 * h; p[2][1] = cy + h; break;
+    case kDown: p[0][0] = cx; p[0][1] = cy + h; p[1][0] = cx - h; p[1][1] = cy - 0.7 * h; p[2][0] = cx + h; p[2][1] = cy - 0.7 * h; break;
     default: p[0][0] = cx - h; p[0][1] = cy; p[1][0] = cx + 0.7 * h; p[1][1] = cy - h; p[2][0] = cx + 0.7 * h; p[2][1] = cy + h; break;
   }
   cairo_new_path(cr);

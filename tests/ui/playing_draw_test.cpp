@@ -206,20 +206,20 @@ TEST_F(PlayingDraw, ZoomClusterStepsResetsAndLabelsTheZoom) {
     for (const Step& step : steps) {
       const std::string what = std::to_string(w) + " zoom " + std::to_string(step.zoom);
       if (step.button == kReset) {  // a pan of the player's own to be undone
-        s.panX += 40;
-        s.panY -= 30;
+        s.view.panX += 40;
+        s.view.panY -= 30;
       }
       for (int i = 0; i < step.clicks; ++i) {
         rig.move(buttonX[step.button] + 17, 27);
         rig.press(buttonX[step.button] + 17, 27);
         rig.release();
       }
-      EXPECT_DOUBLE_EQ(s.zoom, step.zoom) << what;
+      EXPECT_DOUBLE_EQ(s.view.zoom, step.zoom) << what;
       const double z = step.zoom;
       const double panX = z > 1.001 ? w / 2.0 - (pz.boardX + pz.boardW / 2) * z : 0;
       const double panY = z > 1.001 ? h / 2.0 - (pz.boardY + pz.boardH / 2) * z : 0;
-      EXPECT_NEAR(s.panX, panX, 1e-9) << what;
-      EXPECT_NEAR(s.panY, panY, 1e-9) << what;
+      EXPECT_NEAR(s.view.panX, panX, 1e-9) << what;
+      EXPECT_NEAR(s.view.panY, panY, 1e-9) << what;
       rig.move(-100, -100);  // a frame with no button hovered
       uitest::Canvas want(w, h, uitest::kTransparent);
       const bool zoomed = z > 1.001;
@@ -430,7 +430,7 @@ TEST_F(PlayingDraw, SolveSequenceGlowsFlashesAndFadesThePictureIn) {
   ptest::Rig rig;
   PlayingScreen& s = rig.open("level1", 5, 6);
   rig.frame();
-  ASSERT_GE(s.solveTime, 0);
+  ASSERT_GE(s.clocks.solveTime, 0);
   const double solvedAt = rig.now();
   core::Puzzle& pz = rig.puzzle();
   // One piece taken off the board (still counted as placed): the board shows in its cell, so
@@ -750,7 +750,7 @@ TEST_F(PlayingDraw, StripScrollBarShowsWhereAndHowFarTheStripIsScrolled) {
     rig.open("level1", 5, 6);
     rig.frame();
     const bool portrait = c.h > c.w;
-    const ui::Rect strip = c.strip == 0 ? rig.screen().strip0Rect : rig.screen().strip1Rect;
+    const ui::Rect strip = rig.screen().strips.rect[c.strip];
     rig.move(strip.x + strip.w / 2, strip.y + strip.h / 2);
     for (int i = 0; i < c.steps; ++i) {
       rig.in().wheel = -1;

@@ -55,8 +55,8 @@ TEST_F(BoardInput, DragOntoItsCellSnapsWithTheSnapSound) {
   rig.puzzle().targetOf(*p, &tx, &ty);
 
   rig.press(rig.centreX(*p), rig.centreY(*p));
-  EXPECT_EQ(s.held, p);
-  EXPECT_FALSE(s.dragging);
+  EXPECT_EQ(s.drag.held, p);
+  EXPECT_FALSE(s.drag.dragging);
   // The piece follows the pointer in the very frame the pointer moves.
   const double x0 = rig.in().mouseX, y0 = rig.in().mouseY;
   const double x1 = rig.sx(tx + boxW(rig.puzzle()) / 2), y1 = rig.sy(ty + boxH(rig.puzzle()) / 2);
@@ -75,7 +75,7 @@ TEST_F(BoardInput, DragOntoItsCellSnapsWithTheSnapSound) {
   EXPECT_DOUBLE_EQ(p->y, ty);
   EXPECT_EQ(sounds(audio::Snap), 1);
   EXPECT_EQ(sounds(audio::Drop), 0);
-  EXPECT_EQ(s.held, nullptr);
+  EXPECT_EQ(s.drag.held, nullptr);
   EXPECT_EQ(rig.puzzle().placedCount(), 1);
 }
 
@@ -109,7 +109,7 @@ TEST_F(BoardInput, AReleaseWithTheLastMotionDropsWhereThePointerLetGo) {
   const double step = 2 * pz.snapThreshold();  // the last motion: twice the snap distance
   rig.press(rig.centreX(*p), rig.centreY(*p));
   rig.dragTo(rig.sx(tx + boxW(pz) / 2 - step), rig.sy(ty + boxH(pz) / 2), 8);
-  ASSERT_TRUE(s.dragging);
+  ASSERT_TRUE(s.drag.dragging);
   // One frame: the pointer reaches the cell and the button comes up.
   rig.in().mouseX = rig.sx(tx + boxW(pz) / 2);
   rig.release();
@@ -158,12 +158,12 @@ TEST_F(BoardInput, ThePressOnlyBecomesADragPastFourScreenPixels) {
     ptest::resetSounds();
     PlayingScreen& s = start();
     core::Piece* p = &pieceInTheMiddle();
-    while (s.zoom < c.zoom) rig.key(ui::kKeyPlus);  // zoomed about the board's middle
+    while (s.view.zoom < c.zoom) rig.key(ui::kKeyPlus);  // zoomed about the board's middle
     const double x = p->x, y = p->y;
     rig.press(rig.centreX(*p), rig.centreY(*p));
-    ASSERT_EQ(s.held, p) << c.zoom;
+    ASSERT_EQ(s.drag.held, p) << c.zoom;
     rig.dragTo(rig.in().mouseX + c.move, rig.in().mouseY, 1);
-    EXPECT_EQ(s.dragging, c.drags) << c.zoom << " " << c.move;
+    EXPECT_EQ(s.drag.dragging, c.drags) << c.zoom << " " << c.move;
     rig.release();
     EXPECT_EQ(sounds(audio::Pickup), c.drags ? 1 : 0) << c.zoom << " " << c.move;
     EXPECT_EQ(sounds(audio::Drop), c.drags ? 1 : 0) << c.zoom << " " << c.move;
@@ -184,7 +184,7 @@ TEST_F(BoardInput, APlacedPieceComesLooseOnlyWhenItsDragStarts) {
   dragPieceTo(*p, tx, ty);
   ASSERT_TRUE(p->placed);
   rig.press(rig.centreX(*p), rig.centreY(*p));
-  EXPECT_EQ(s.held, p);
+  EXPECT_EQ(s.drag.held, p);
   EXPECT_TRUE(p->placed);
   rig.dragTo(rig.in().mouseX + 30, rig.in().mouseY + 30, 3);
   EXPECT_FALSE(p->placed);
@@ -297,7 +297,7 @@ TEST_F(BoardInput, APressTakesThePieceDrawnOnTop) {
     rig.frame();
     EXPECT_LE(distance(pixel(rig.pixels(), px, py), top == &a ? alone_a : alone_b), 2);
     rig.press(px, py);
-    EXPECT_EQ(s.held, top);
+    EXPECT_EQ(s.drag.held, top);
     rig.release();
   }
 }
@@ -376,10 +376,10 @@ TEST_F(BoardInput, APressTakesThePieceDrawnUnderThePointerInEveryTurn) {
     EXPECT_LE(distance(colourAt(cx, cy), lowerAtCorner), 2) << r;
     EXPECT_LE(distance(colourAt(tx, ty), upperOnTab), 2) << r;
     rig.press(rig.sx(cx), rig.sy(cy));
-    EXPECT_EQ(s.held, lower) << "turn " << r << ", box corner";
+    EXPECT_EQ(s.drag.held, lower) << "turn " << r << ", box corner";
     rig.release();
     rig.press(rig.sx(tx), rig.sy(ty));
-    EXPECT_EQ(s.held, upper) << "turn " << r << ", tab";
+    EXPECT_EQ(s.drag.held, upper) << "turn " << r << ", tab";
     rig.release();
     park(*lower);
   }
@@ -389,24 +389,24 @@ TEST_F(BoardInput, ZoomKeysStepClampAndRecentre) {
   PlayingScreen& s = start();
   const core::Puzzle& pz = rig.puzzle();
   rig.key(ui::kKeyPlus);
-  EXPECT_DOUBLE_EQ(s.zoom, 1.25);
-  EXPECT_NEAR(s.panX, 1280 / 2.0 - (pz.boardX + pz.boardW / 2) * 1.25, 1e-9);
-  EXPECT_NEAR(s.panY, 800 / 2.0 - (pz.boardY + pz.boardH / 2) * 1.25, 1e-9);
+  EXPECT_DOUBLE_EQ(s.view.zoom, 1.25);
+  EXPECT_NEAR(s.view.panX, 1280 / 2.0 - (pz.boardX + pz.boardW / 2) * 1.25, 1e-9);
+  EXPECT_NEAR(s.view.panY, 800 / 2.0 - (pz.boardY + pz.boardH / 2) * 1.25, 1e-9);
   rig.key(ui::kKeyEquals);
-  EXPECT_DOUBLE_EQ(s.zoom, 1.5);
+  EXPECT_DOUBLE_EQ(s.view.zoom, 1.5);
   for (int i = 0; i < 20; ++i) rig.key(ui::kKeyPlus);
-  EXPECT_DOUBLE_EQ(s.zoom, 4);
+  EXPECT_DOUBLE_EQ(s.view.zoom, 4);
   rig.key(ui::kKeyZero);
-  EXPECT_DOUBLE_EQ(s.zoom, 1);
-  EXPECT_EQ(s.panX, 0);
-  EXPECT_EQ(s.panY, 0);
+  EXPECT_DOUBLE_EQ(s.view.zoom, 1);
+  EXPECT_EQ(s.view.panX, 0);
+  EXPECT_EQ(s.view.panY, 0);
   rig.key(ui::kKeyMinus);  // at 1 nothing changes
-  EXPECT_DOUBLE_EQ(s.zoom, 1);
-  EXPECT_EQ(s.panX, 0);
+  EXPECT_DOUBLE_EQ(s.view.zoom, 1);
+  EXPECT_EQ(s.view.panX, 0);
   // The keys zoom also with the zoom mode off.
   store::settings().boardZoomMode = store::BoardZoomMode::Off;
   rig.key(ui::kKeyPlus);
-  EXPECT_DOUBLE_EQ(s.zoom, 1.25);
+  EXPECT_DOUBLE_EQ(s.view.zoom, 1.25);
 }
 
 // Zooming must not stall the frame: the picture is decoded once for the board, not again for
@@ -422,7 +422,7 @@ TEST_F(BoardInput, ZoomingDecodesThePictureNoMore) {
     rig.in().wheel = 1;
     rig.frame();
   }
-  EXPECT_GT(s.zoom, 4 - 1e-9);
+  EXPECT_GT(s.view.zoom, 4 - 1e-9);
   for (int i = 0; i < 12; ++i) {
     rig.in().wheel = -1;
     rig.frame();
@@ -433,22 +433,22 @@ TEST_F(BoardInput, ZoomingDecodesThePictureNoMore) {
 TEST_F(BoardInput, WheelZoomKeepsTheBoardPointUnderThePointer) {
   PlayingScreen& s = start();
   const double mx = 600, my = 420;
-  const double bx = (mx - s.panX) / s.zoom, by = (my - s.panY) / s.zoom;
+  const double bx = (mx - s.view.panX) / s.view.zoom, by = (my - s.view.panY) / s.view.zoom;
   rig.in().mouseX = mx;
   rig.in().mouseY = my;
   rig.in().wheel = 3;  // one step whatever the sum
   rig.frame();
-  EXPECT_NEAR(s.zoom, 1.15, 1e-12);
-  EXPECT_NEAR(bx * s.zoom + s.panX, mx, 1e-9);
-  EXPECT_NEAR(by * s.zoom + s.panY, my, 1e-9);
+  EXPECT_NEAR(s.view.zoom, 1.15, 1e-12);
+  EXPECT_NEAR(bx * s.view.zoom + s.view.panX, mx, 1e-9);
+  EXPECT_NEAR(by * s.view.zoom + s.view.panY, my, 1e-9);
   rig.in().wheel = -1;
   rig.frame();
-  EXPECT_NEAR(s.zoom, 1, 1e-12);
-  EXPECT_EQ(s.panX, 0);  // back at 1: no pan
+  EXPECT_NEAR(s.view.zoom, 1, 1e-12);
+  EXPECT_EQ(s.view.panX, 0);  // back at 1: no pan
   store::settings().boardZoomMode = store::BoardZoomMode::Off;
   rig.in().wheel = 1;
   rig.frame();
-  EXPECT_EQ(s.zoom, 1);
+  EXPECT_EQ(s.view.zoom, 1);
 }
 
 // Space held pans the zoomed board in every frame, not only in the frames that happen to carry
@@ -461,11 +461,11 @@ TEST_F(BoardInput, SpaceHeldPansWithoutKeyEvents) {
   const double px = p->x, py = p->y;
   rig.in().spaceHeld = true;  // held; no key event in any of the frames below
   rig.move(rig.centreX(*p), rig.centreY(*p));
-  const double pan0 = s.panX;
+  const double pan0 = s.view.panX;
   rig.press(rig.centreX(*p), rig.centreY(*p));
-  EXPECT_EQ(s.held, nullptr);
+  EXPECT_EQ(s.drag.held, nullptr);
   rig.dragTo(rig.in().mouseX + 10, rig.in().mouseY, 5);
-  EXPECT_NEAR(s.panX, pan0 + 10, 1e-9);
+  EXPECT_NEAR(s.view.panX, pan0 + 10, 1e-9);
   rig.release();
   rig.in().spaceHeld = false;
   EXPECT_EQ(p->x, px);
@@ -482,13 +482,13 @@ TEST_F(BoardInput, PanCoastsAfterAReleasedDragAndStops) {
   PlayingScreen& s = start();
   rig.key(ui::kKeyPlus);
   rig.key(ui::kKeyPlus);  // 1.5, the board's middle at the window's middle
-  ASSERT_EQ(rig.puzzle().hitTest((640 - s.panX) / s.zoom, (400 - s.panY) / s.zoom), nullptr);
+  ASSERT_EQ(rig.puzzle().hitTest((640 - s.view.panX) / s.view.zoom, (400 - s.view.panY) / s.view.zoom), nullptr);
   rig.move(640, 400);
   rig.press(640, 400);
-  EXPECT_TRUE(s.panning);
+  EXPECT_TRUE(s.drag.panning);
   rig.dragTo(700, 400, 6);
-  EXPECT_NEAR(s.velX, 529.4106, 1e-9);
-  const double pan0 = s.panX, panY0 = s.panY;
+  EXPECT_NEAR(s.view.velX, 529.4106, 1e-9);
+  const double pan0 = s.view.panX, panY0 = s.view.panY;
   rig.release();
   struct Row {
     int frame;
@@ -502,11 +502,11 @@ TEST_F(BoardInput, PanCoastsAfterAReleasedDragAndStops) {
       rig.frame();
       ++frame;
     }
-    EXPECT_NEAR(s.panX - pan0, r.moved, 1e-5) << "frame " << r.frame;
-    EXPECT_NEAR(s.velX, r.speed, 1e-5) << "frame " << r.frame;
-    EXPECT_EQ(s.panY, panY0) << "frame " << r.frame;
+    EXPECT_NEAR(s.view.panX - pan0, r.moved, 1e-5) << "frame " << r.frame;
+    EXPECT_NEAR(s.view.velX, r.speed, 1e-5) << "frame " << r.frame;
+    EXPECT_EQ(s.view.panY, panY0) << "frame " << r.frame;
   }
-  EXPECT_FALSE(s.panning);
+  EXPECT_FALSE(s.drag.panning);
 }
 
 // Coasting into the pan clamp stops that axis at the limit at once (80 px of the board stay
@@ -519,24 +519,24 @@ TEST_F(BoardInput, PanCoastStopsAtTheClamp) {
   rig.key(ui::kKeyPlus);
   rig.key(ui::kKeyPlus);
   const double limit = 1280 - 80 - pz.boardX * 1.5;
-  s.panX = limit - 90;
+  s.view.panX = limit - 90;
   rig.frame();
-  ASSERT_DOUBLE_EQ(s.panX, limit - 90);
-  const double x = pz.boardX * 1.5 + s.panX + 40;  // 40 px into the board's left column
-  ASSERT_EQ(rig.puzzle().hitTest((x - s.panX) / s.zoom, (400 - s.panY) / s.zoom), nullptr);
+  ASSERT_DOUBLE_EQ(s.view.panX, limit - 90);
+  const double x = pz.boardX * 1.5 + s.view.panX + 40;  // 40 px into the board's left column
+  ASSERT_EQ(rig.puzzle().hitTest((x - s.view.panX) / s.view.zoom, (400 - s.view.panY) / s.view.zoom), nullptr);
   rig.move(x, 400);
   rig.press(x, 400);
   rig.dragTo(x + 60, 400, 6);
   rig.release();
-  EXPECT_NEAR(s.panX, limit - 30 + 8.823510, 1e-5);
+  EXPECT_NEAR(s.view.panX, limit - 30 + 8.823510, 1e-5);
   rig.frames(2);
-  EXPECT_NEAR(s.panX, limit - 30 + 24.031431, 1e-5);
-  EXPECT_GT(s.velX, 20);
+  EXPECT_NEAR(s.view.panX, limit - 30 + 24.031431, 1e-5);
+  EXPECT_GT(s.view.velX, 20);
   rig.frame();
-  EXPECT_DOUBLE_EQ(s.panX, limit);
-  EXPECT_EQ(s.velX, 0);
+  EXPECT_DOUBLE_EQ(s.view.panX, limit);
+  EXPECT_EQ(s.view.velX, 0);
   rig.frames(10);
-  EXPECT_DOUBLE_EQ(s.panX, limit);
+  EXPECT_DOUBLE_EQ(s.view.panX, limit);
 }
 
 // The middle button pans the zoomed board while held, over pieces too, picks nothing, and the
@@ -549,28 +549,28 @@ TEST_F(BoardInput, TheMiddleButtonPansTheZoomedBoard) {
     core::Piece& p = pieceInTheMiddle();
     for (int i = 0; i < plusKeys; ++i) rig.key(ui::kKeyPlus);
     const bool zoomed = plusKeys > 0;
-    const double x0 = p.x, y0 = p.y, pan0 = s.panX, panY0 = s.panY;
+    const double x0 = p.x, y0 = p.y, pan0 = s.view.panX, panY0 = s.view.panY;
     rig.move(rig.centreX(p), rig.centreY(p));
     rig.in().middleDown = true;
     for (int i = 0; i < 5; ++i) rig.move(rig.in().mouseX + 7, rig.in().mouseY - 3);
-    EXPECT_NEAR(s.panX - pan0, zoomed ? 35 : 0, 1e-9);
-    EXPECT_NEAR(s.panY - panY0, zoomed ? -15 : 0, 1e-9);
+    EXPECT_NEAR(s.view.panX - pan0, zoomed ? 35 : 0, 1e-9);
+    EXPECT_NEAR(s.view.panY - panY0, zoomed ? -15 : 0, 1e-9);
     // A left press meanwhile picks no piece.
     rig.press(rig.in().mouseX, rig.in().mouseY);
-    EXPECT_EQ(s.held, nullptr);
-    EXPECT_FALSE(s.panning);
+    EXPECT_EQ(s.drag.held, nullptr);
+    EXPECT_FALSE(s.drag.panning);
     rig.in().mouseDown = false;
     rig.in().middleDown = false;
     rig.frame();  // the press stopped the coast
-    EXPECT_NEAR(s.panX - pan0, zoomed ? 35 : 0, 1e-9);
+    EXPECT_NEAR(s.view.panX - pan0, zoomed ? 35 : 0, 1e-9);
     for (int i = 0; i < 5; ++i) rig.move(rig.in().mouseX, rig.in().mouseY);
     rig.in().middleDown = true;
     for (int i = 0; i < 5; ++i) rig.move(rig.in().mouseX + 7, rig.in().mouseY - 3);
     rig.in().middleDown = false;
-    const double panX1 = s.panX, panY1 = s.panY;
+    const double panX1 = s.view.panX, panY1 = s.view.panY;
     rig.frame();
-    EXPECT_NEAR(s.panX - panX1, zoomed ? 349.4106 / 60 : 0, 1e-9);
-    EXPECT_NEAR(s.panY - panY1, zoomed ? -149.7474 / 60 : 0, 1e-9);
+    EXPECT_NEAR(s.view.panX - panX1, zoomed ? 349.4106 / 60 : 0, 1e-9);
+    EXPECT_NEAR(s.view.panY - panY1, zoomed ? -149.7474 / 60 : 0, 1e-9);
     EXPECT_EQ(p.x, x0);
     EXPECT_EQ(p.y, y0);
     EXPECT_EQ(sounds(audio::Pickup), 0);
@@ -585,7 +585,7 @@ TEST_F(BoardInput, ADoubleClickOnAPieceDoesNotZoom) {
     PlayingScreen& s = start();
     core::Piece& p = pieceInTheMiddle();
     for (int i = 0; i < plusKeys; ++i) rig.key(ui::kKeyPlus);
-    const double zoom = s.zoom, panX = s.panX, panY = s.panY, x = p.x, y = p.y;
+    const double zoom = s.view.zoom, panX = s.view.panX, panY = s.view.panY, x = p.x, y = p.y;
     ASSERT_EQ(zoom, 1 + 0.25 * plusKeys);
     rig.move(rig.centreX(p), rig.centreY(p));
     rig.press(rig.in().mouseX, rig.in().mouseY);
@@ -593,9 +593,9 @@ TEST_F(BoardInput, ADoubleClickOnAPieceDoesNotZoom) {
     rig.press(rig.in().mouseX, rig.in().mouseY);
     rig.in().doubleClicked = true;  // the second release within 0.3 s
     rig.release();
-    EXPECT_EQ(s.zoom, zoom);
-    EXPECT_EQ(s.panX, panX);
-    EXPECT_EQ(s.panY, panY);
+    EXPECT_EQ(s.view.zoom, zoom);
+    EXPECT_EQ(s.view.panX, panX);
+    EXPECT_EQ(s.view.panY, panY);
     EXPECT_EQ(p.x, x);
     EXPECT_EQ(p.y, y);
     rig.close();
@@ -609,15 +609,15 @@ TEST_F(BoardInput, PanIsClampedAndZeroAtZoomOne) {
   rig.press(640, 790);
   rig.dragTo(300, 700, 4);
   rig.release();
-  EXPECT_EQ(s.panX, 0);
-  EXPECT_EQ(s.panY, 0);
+  EXPECT_EQ(s.view.panX, 0);
+  EXPECT_EQ(s.view.panY, 0);
   rig.key(ui::kKeyPlus);
   rig.key(ui::kKeyPlus);  // 1.5
-  s.panX = 1e6;
-  s.panY = -1e6;
+  s.view.panX = 1e6;
+  s.view.panY = -1e6;
   rig.frame();
-  EXPECT_NEAR(s.panX, 1280 - 80 - pz.boardX * 1.5, 1e-9);
-  EXPECT_NEAR(s.panY, 80 - (pz.boardY + pz.boardH) * 1.5, 1e-9);
+  EXPECT_NEAR(s.view.panX, 1280 - 80 - pz.boardX * 1.5, 1e-9);
+  EXPECT_NEAR(s.view.panY, 80 - (pz.boardY + pz.boardH) * 1.5, 1e-9);
 }
 
 TEST_F(BoardInput, DoubleClickZoomsInAndOutOnEmptyBoardOnly) {
@@ -630,18 +630,18 @@ TEST_F(BoardInput, DoubleClickZoomsInAndOutOnEmptyBoardOnly) {
   rig.in().mouseY = my;
   rig.in().doubleClicked = true;
   rig.frame();
-  EXPECT_EQ(s.zoom, 2);
-  EXPECT_NEAR(s.panX, -mx, 1e-9);  // the clicked point stays under the pointer
-  EXPECT_NEAR(s.panY, -my, 1e-9);
+  EXPECT_EQ(s.view.zoom, 2);
+  EXPECT_NEAR(s.view.panX, -mx, 1e-9);  // the clicked point stays under the pointer
+  EXPECT_NEAR(s.view.panY, -my, 1e-9);
   rig.in().doubleClicked = true;
   rig.frame();
-  EXPECT_EQ(s.zoom, 1);
+  EXPECT_EQ(s.view.zoom, 1);
   // In the header nothing happens.
   rig.in().mouseX = 640;
   rig.in().mouseY = 40;
   rig.in().doubleClicked = true;
   rig.frame();
-  EXPECT_EQ(s.zoom, 1);
+  EXPECT_EQ(s.view.zoom, 1);
 }
 
 // A drag released over a header button drops the piece; the release opens no dialog.
@@ -654,12 +654,12 @@ TEST_F(BoardInput, ADropOverAHeaderButtonIsNoClick) {
   rig.dragTo(restartX, restartY, 6);
   rig.release();
   EXPECT_EQ(sounds(audio::Drop), 1);
-  EXPECT_EQ(s.dialog, 0);
+  EXPECT_EQ(s.dialog, ui::playing::kNoDialog);
   EXPECT_EQ(sounds(audio::Click), 0);
   // A plain click there does open it.
   rig.press(restartX, restartY);
   rig.release();
-  EXPECT_EQ(s.dialog, 2);
+  EXPECT_EQ(s.dialog, ui::playing::kRestart);
 }
 
 TEST_F(BoardInput, EscapeSavesUnsavedMovesAndLeavesForTheMenu) {

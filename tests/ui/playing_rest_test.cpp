@@ -93,7 +93,7 @@ TEST_F(Resting, UnsavedMovesAreSavedWhenTheIntervalEndsWithoutInput) {
   const size_t saves = ptest::saveTimes().size();
   nudge(*a, 9, 4);
   ASSERT_EQ(ptest::saveTimes().size(), saves + 1);  // the first move: saved in its own frame
-  const double firstSave = s.lastSave;
+  const double firstSave = s.clocks.lastSave;
   core::Piece* b = rig.topmostLoosePiece();
   ASSERT_NE(b, nullptr);
   nudge(*b, -7, 5);  // a second move within the interval: unsaved
@@ -117,9 +117,9 @@ TEST_F(Resting, UnsavedMovesAreSavedWhenTheIntervalEndsWithoutInput) {
 TEST_F(Resting, TheRotateHintAsksForItsFadeAndItsEnd) {
   store::settings().rotationMode = store::RotationMode::Deg90;
   PlayingScreen& s = start();
-  const double shown = s.hintStart;
+  const double shown = s.effects.hintStart;
   ASSERT_GE(shown, 0);
-  s.dialog = 1;
+  s.dialog = ui::playing::kReshuffle;
   rig.frame();
   EXPECT_EQ(wake(), ui::justAfter(shown, 5));
   ASSERT_TRUE(rest());
@@ -144,7 +144,7 @@ TEST_F(Resting, TheSolveSequenceAsksForItsEffectsThenForTheHandOver) {
   }
   ASSERT_EQ(pz.placedCount(), 30);
   rig.frame();
-  const double solvedAt = s.solveTime;
+  const double solvedAt = s.clocks.solveTime;
   ASSERT_DOUBLE_EQ(solvedAt, rig.now());
   int effectFrames = 0;
   while (rig.now() - solvedAt < ui::playing::kSolveEffectsEnd) {
@@ -170,10 +170,10 @@ TEST_F(Resting, ACoastingPanOrStripAsksForEveryFrameUntilItStops) {
     double (*speed)(const PlayingScreen&);
   } cases[] = {
       {"the zoomed board", store::BoardLayout::Scatter,
-       [](PlayingScreen& s) { s.velX = 600; }, [](const PlayingScreen& s) { return s.velX; }},
+       [](PlayingScreen& s) { s.view.velX = 600; }, [](const PlayingScreen& s) { return s.view.velX; }},
       {"the left strip", store::BoardLayout::ScrollTray,
-       [](PlayingScreen& s) { s.stripVel[0] = 600; },
-       [](const PlayingScreen& s) { return s.stripVel[0]; }},
+       [](PlayingScreen& s) { s.strips.vel[0] = 600; },
+       [](const PlayingScreen& s) { return s.strips.vel[0]; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -273,7 +273,7 @@ TEST_F(GameLife, ADemoOfAllPiecesIsSolvedInTheFirstFrame) {
   setenv("MERVATIL_DEMO", "150", 1);
   PlayingScreen& s = start();
   EXPECT_EQ(rig.puzzle().placedCount(), 30);
-  EXPECT_GE(s.solveTime, 0);
+  EXPECT_GE(s.clocks.solveTime, 0);
   ASSERT_EQ(store::solves().size(), 1u);
   rig.frames(200);
   EXPECT_EQ(store::solves().size(), 1u);
@@ -296,7 +296,7 @@ TEST_F(GameLife, TheSolveIsRecordedOnceAndHandedOverAfterTwoAndAHalfSeconds) {
 
   rig.frame();
   const double solvedAt = rig.now();
-  EXPECT_DOUBLE_EQ(s.solveTime, solvedAt);
+  EXPECT_DOUBLE_EQ(s.clocks.solveTime, solvedAt);
   ASSERT_EQ(store::solves().size(), 1u);
   EXPECT_EQ(store::solves()[0].imageId, "level1");
   EXPECT_EQ(store::solves()[0].rows, 5);
@@ -333,21 +333,21 @@ TEST_F(GameLife, ARestartDuringTheSolveSequenceEndsIt) {
   PlayingScreen& s = start();
   dragHome(rig.puzzle().pieces[29]);
   rig.frame();
-  ASSERT_GE(s.solveTime, 0);
+  ASSERT_GE(s.clocks.solveTime, 0);
   ASSERT_EQ(store::solves().size(), 1u);
   const int64_t solvedMs = store::solves()[0].elapsedMs;
   const int before = ui::Game::instance().top().screen;
 
   rig.frames(30);
   clickSecondRow(2);
-  ASSERT_EQ(s.dialog, 2);
+  ASSERT_EQ(s.dialog, ui::playing::kRestart);
   rig.frames(10);
   rig.key(13);  // Return confirms
-  EXPECT_EQ(s.dialog, 0);
+  EXPECT_EQ(s.dialog, ui::playing::kNoDialog);
   EXPECT_EQ(rig.puzzle().placedCount(), 0);
   rig.frames(240);  // well past the 2.5 s
   EXPECT_EQ(ui::Game::instance().top().screen, before);
-  EXPECT_LT(s.solveTime, 0);
+  EXPECT_LT(s.clocks.solveTime, 0);
   ASSERT_EQ(store::solves().size(), 1u);
   EXPECT_EQ(store::solves()[0].elapsedMs, solvedMs);
   EXPECT_EQ(sounds(audio::Success), 1);
@@ -363,7 +363,7 @@ TEST_F(GameLife, UndoIsOffWhileTheSolveIsUnderWay) {
   PlayingScreen& s = start();
   dragHome(rig.puzzle().pieces[29]);
   rig.frame();
-  ASSERT_GE(s.solveTime, 0);
+  ASSERT_GE(s.clocks.solveTime, 0);
   clickSecondRow(0);
   EXPECT_EQ(rig.puzzle().placedCount(), 30);
   rig.frames(160);
@@ -379,12 +379,12 @@ TEST_F(GameLife, PlayTimeFollowsTheClockWhileItCounts) {
   EXPECT_NEAR(static_cast<double>(rig.puzzle().elapsedMs - t0), 10000, 1);
 
   clickSecondRow(1);  // the reshuffle confirmation
-  ASSERT_EQ(s.dialog, 1);
+  ASSERT_EQ(s.dialog, ui::playing::kReshuffle);
   const int64_t held = rig.puzzle().elapsedMs;
   rig.frames(300);
   EXPECT_EQ(rig.puzzle().elapsedMs, held);
   rig.key(27);  // Escape cancels
-  EXPECT_EQ(s.dialog, 0);
+  EXPECT_EQ(s.dialog, ui::playing::kNoDialog);
   EXPECT_EQ(rig.puzzle().elapsedMs, held);
   rig.frames(120, 1.0 / 2000);  // very short frames count too
   EXPECT_NEAR(static_cast<double>(rig.puzzle().elapsedMs - held), 60, 1);

@@ -59,8 +59,8 @@ void Rig::beforeUpdate() {
 
 void Rig::afterUpdate() { noteSaves(); }
 
-double Rig::sx(double bx) const { return bx * screen_->zoom + screen_->panX; }
-double Rig::sy(double by) const { return by * screen_->zoom + screen_->panY; }
+double Rig::sx(double bx) const { return bx * screen_->view.zoom + screen_->view.panX; }
+double Rig::sy(double by) const { return by * screen_->view.zoom + screen_->view.panY; }
 
 double Rig::centreX(const core::Piece& p) const { return sx(p.x + boxW(screen_->puzzle) / 2); }
 double Rig::centreY(const core::Piece& p) const { return sy(p.y + boxH(screen_->puzzle) / 2); }

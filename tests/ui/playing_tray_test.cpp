@@ -55,22 +55,22 @@ TEST_F(Strips, AnOddTrayPutsTheExtraPieceInTheFirstStrip) {
   rig.move(kLeftCellX, 400);
   rig.in().wheel = -100;
   rig.frame();
-  EXPECT_DOUBLE_EQ(s.stripScroll[0], 9 * kPitch);
+  EXPECT_DOUBLE_EQ(s.strips.scroll[0], 9 * kPitch);
   rig.move(kRightCellX, 400);
   rig.in().wheel = -100;
   rig.frame();
-  EXPECT_DOUBLE_EQ(s.stripScroll[1], 8 * kPitch);
-  s.stripScroll[0] = s.stripScroll[1] = 0;
+  EXPECT_DOUBLE_EQ(s.strips.scroll[1], 8 * kPitch);
+  s.strips.scroll[0] = s.strips.scroll[1] = 0;
   rig.frame();
   for (const Case& c : cases) {
     rig.move(c.x, c.y);
     rig.press(c.x, c.y);
-    EXPECT_EQ(s.stripPressIndex, c.strip);
-    EXPECT_EQ(s.stripPressPiece, trays[c.index]) << c.index;
-    EXPECT_EQ(s.stripGesture, 0);
+    EXPECT_EQ(s.strips.pressIndex, c.strip);
+    EXPECT_EQ(s.strips.pressPiece, trays[c.index]) << c.index;
+    EXPECT_EQ(s.strips.gesture, PlayingScreen::Strips::kUndecided);
     // Forget the press (a release would tap the piece out of the tray).
-    s.stripPressIndex = -1;
-    s.stripPressPiece = nullptr;
+    s.strips.pressIndex = PlayingScreen::Strips::kNoPress;
+    s.strips.pressPiece = nullptr;
     rig.in().mouseDown = false;
     rig.frame();
   }
@@ -85,10 +85,10 @@ TEST_F(Strips, TheWheelScrollsOnePitchPerStepWithinRangeAndDoesNotZoom) {
   for (int i = 0; i < 5; ++i) {
     rig.in().wheel = steps[i];
     rig.frame();
-    EXPECT_DOUBLE_EQ(s.stripScroll[0], want[i]) << i;
+    EXPECT_DOUBLE_EQ(s.strips.scroll[0], want[i]) << i;
   }
-  EXPECT_DOUBLE_EQ(s.zoom, 1);
-  EXPECT_DOUBLE_EQ(s.stripScroll[1], 0);
+  EXPECT_DOUBLE_EQ(s.view.zoom, 1);
+  EXPECT_DOUBLE_EQ(s.strips.scroll[1], 0);
 }
 
 TEST_F(Strips, DraggingAcrossTheStripTakesThePieceOut) {
@@ -98,16 +98,16 @@ TEST_F(Strips, DraggingAcrossTheStripTakesThePieceOut) {
   rig.move(kLeftCellX, kFirstCellY);
   rig.press(kLeftCellX, kFirstCellY);
   rig.dragTo(kLeftCellX + 10, kFirstCellY + 2, 1);  // 10 across: not yet decided
-  EXPECT_EQ(s.held, nullptr);
+  EXPECT_EQ(s.drag.held, nullptr);
   EXPECT_TRUE(p->inTray);
   rig.dragTo(kLeftCellX + 20, kFirstCellY + 2, 1);
-  EXPECT_EQ(s.held, p);
-  EXPECT_TRUE(s.dragging);
+  EXPECT_EQ(s.drag.held, p);
+  EXPECT_TRUE(s.drag.dragging);
   EXPECT_FALSE(p->inTray);
   EXPECT_EQ(sounds(audio::Pickup), 1);
   EXPECT_NEAR(rig.centreX(*p), kLeftCellX + 20, 1e-9);  // centred on the pointer
   EXPECT_NEAR(rig.centreY(*p), kFirstCellY + 2, 1e-9);
-  EXPECT_EQ(s.stripPressIndex, -1);
+  EXPECT_EQ(s.strips.pressIndex, PlayingScreen::Strips::kNoPress);
 
   double tx = 0, ty = 0;
   rig.puzzle().targetOf(*p, &tx, &ty);
@@ -125,7 +125,7 @@ TEST_F(Strips, APieceDroppedOffTheBoardGoesBackToTheTray) {
   rig.move(kLeftCellX, kFirstCellY);
   rig.press(kLeftCellX, kFirstCellY);
   rig.dragTo(kLeftCellX + 30, kFirstCellY, 2);
-  ASSERT_EQ(s.held, p);
+  ASSERT_EQ(s.drag.held, p);
   rig.release();
   EXPECT_TRUE(p->inTray);
   EXPECT_EQ(sounds(audio::Drop), 1);
@@ -140,17 +140,17 @@ TEST_F(Strips, DraggingAlongTheStripScrollsItAndItCoasts) {
   rig.press(kLeftCellX, y0);
   for (int i = 1; i <= 5; ++i) rig.dragTo(kLeftCellX, y0 - 10 * i, 1);
   // The first 10 px decide nothing; the next four frames scroll 10 each.
-  EXPECT_EQ(s.stripGesture, 1);
-  EXPECT_DOUBLE_EQ(s.stripScroll[0], 40);
+  EXPECT_EQ(s.strips.gesture, PlayingScreen::Strips::kScrolling);
+  EXPECT_DOUBLE_EQ(s.strips.scroll[0], 40);
   EXPECT_TRUE(p->inTray);
-  EXPECT_EQ(s.held, nullptr);
+  EXPECT_EQ(s.drag.held, nullptr);
   rig.release();
-  EXPECT_EQ(s.stripPressIndex, -1);
-  const double released = s.stripScroll[0];
+  EXPECT_EQ(s.strips.pressIndex, PlayingScreen::Strips::kNoPress);
+  const double released = s.strips.scroll[0];
   rig.frames(120);
-  EXPECT_GT(s.stripScroll[0], released + 20);  // the fling goes on
-  EXPECT_LE(s.stripScroll[0], 9 * kPitch);
-  EXPECT_EQ(s.stripVel[0], 0);  // and has stopped after two seconds
+  EXPECT_GT(s.strips.scroll[0], released + 20);  // the fling goes on
+  EXPECT_LE(s.strips.scroll[0], 9 * kPitch);
+  EXPECT_EQ(s.strips.vel[0], 0);  // and has stopped after two seconds
   EXPECT_EQ(sounds(audio::Pickup), 0);
 }
 
@@ -165,10 +165,10 @@ TEST_F(Strips, InPortraitASlowDownwardDragTakesThePieceOutPastTwelvePixels) {
   rig.press(x, y);
   for (int i = 1; i <= 12; ++i) {
     rig.dragTo(x + 0.5 * i, y + i, 1);
-    ASSERT_EQ(s.held, nullptr) << i;
+    ASSERT_EQ(s.drag.held, nullptr) << i;
   }
   rig.dragTo(x + 6.5, y + 13, 1);
-  EXPECT_EQ(s.held, p);
+  EXPECT_EQ(s.drag.held, p);
   EXPECT_FALSE(p->inTray);
   rig.release();
 }
@@ -183,9 +183,9 @@ TEST_F(Strips, ATapSoundsThePickupAndLeavesThePieceInTheTray) {
   EXPECT_EQ(sounds(audio::Pickup), 1);
   EXPECT_EQ(sounds(audio::Snap), 0);
   EXPECT_TRUE(p->inTray);
-  EXPECT_EQ(s.held, nullptr);
-  EXPECT_FALSE(s.dragging);
-  EXPECT_EQ(s.stripPressIndex, -1);
+  EXPECT_EQ(s.drag.held, nullptr);
+  EXPECT_FALSE(s.drag.dragging);
+  EXPECT_EQ(s.strips.pressIndex, PlayingScreen::Strips::kNoPress);
 }
 
 TEST_F(Strips, RightClickTurnsAThumbnailWhenRotationIsOn) {
@@ -205,20 +205,21 @@ TEST_F(Strips, AHandleFoldsAndOpensItsStrip) {
   // Left strip's handle {100, 417, 20, 46} while open, {8, 417, 20, 46} while folded.
   rig.move(110, 440);
   rig.press(110, 440);
-  EXPECT_TRUE(s.stripCollapsed[0]);
-  EXPECT_EQ(s.strip0Rect.w, 0);
+  EXPECT_TRUE(s.strips.collapsed[0]);
+  EXPECT_EQ(s.strips.rect[0].w, 0);
   EXPECT_EQ(sounds(audio::Click), 1);
-  EXPECT_EQ(s.stripPressIndex, -1);  // the press went to the handle only
+  // The press went to the handle only.
+  EXPECT_EQ(s.strips.pressIndex, PlayingScreen::Strips::kNoPress);
   rig.release();
   // A press where the strip was records nothing now.
   rig.move(kLeftCellX, kFirstCellY);
   rig.press(kLeftCellX, kFirstCellY);
-  EXPECT_EQ(s.stripPressIndex, -1);
+  EXPECT_EQ(s.strips.pressIndex, PlayingScreen::Strips::kNoPress);
   rig.release();
   rig.move(18, 440);
   rig.press(18, 440);
-  EXPECT_FALSE(s.stripCollapsed[0]);
-  EXPECT_EQ(s.strip0Rect.w, 112);
+  EXPECT_FALSE(s.strips.collapsed[0]);
+  EXPECT_EQ(s.strips.rect[0].w, 112);
   EXPECT_EQ(sounds(audio::Click), 2);
 }
 
@@ -245,20 +246,20 @@ TEST_F(Strips, APressOnAHandleDoesNotAlsoReachTheStrip) {
     ptest::resetSounds();
     ptest::Rig rig(c.w, c.h);
     PlayingScreen& s = start(rig);
-    s.stripCollapsed[c.strip] = true;
+    s.strips.collapsed[c.strip] = true;
     rig.frame();
     const size_t inTray = rig.puzzle().trayPieces().size();
     rig.move(c.x, c.y);
     rig.press(c.x, c.y);
-    ASSERT_FALSE(s.stripCollapsed[c.strip]);
-    const ui::Rect& strip = c.strip == 0 ? s.strip0Rect : s.strip1Rect;
+    ASSERT_FALSE(s.strips.collapsed[c.strip]);
+    const ui::Rect& strip = s.strips.rect[c.strip];
     EXPECT_TRUE(strip.contains(c.x, c.y));
-    EXPECT_EQ(s.stripPressIndex, -1);
-    EXPECT_EQ(s.stripPressPiece, nullptr);
+    EXPECT_EQ(s.strips.pressIndex, PlayingScreen::Strips::kNoPress);
+    EXPECT_EQ(s.strips.pressPiece, nullptr);
     rig.release();
     EXPECT_EQ(sounds(audio::Click), 1);
     EXPECT_EQ(sounds(audio::Pickup), 0);
-    EXPECT_EQ(s.held, nullptr);
+    EXPECT_EQ(s.drag.held, nullptr);
     EXPECT_EQ(rig.puzzle().trayPieces().size(), inTray);
   }
 }
@@ -304,11 +305,11 @@ TEST_F(Strips, ReshuffleSendsEveryUnplacedPieceBackToTheTray) {
   rig.move(shuffleX, shuffleY);
   rig.press(shuffleX, shuffleY);
   rig.release();
-  ASSERT_EQ(s.dialog, 1);
+  ASSERT_EQ(s.dialog, ui::playing::kReshuffle);
   rig.move(ok.x + ok.w / 2, ok.y + ok.h / 2);
   rig.press(ok.x + ok.w / 2, ok.y + ok.h / 2);
   rig.release();
-  EXPECT_EQ(s.dialog, 0);
+  EXPECT_EQ(s.dialog, ui::playing::kNoDialog);
   EXPECT_TRUE(placed->placed);
   EXPECT_FALSE(placed->inTray);
   for (const core::Piece& p : pz.pieces) EXPECT_EQ(p.inTray, !p.placed) << p.id;
@@ -322,28 +323,28 @@ TEST_F(Strips, TurningTheWindowOpensBothStripsOnTheOtherEdges) {
   rig.move(1170, 440);  // right strip's handle {1160, 417, 20, 46}
   rig.press(1170, 440);
   rig.release();
-  ASSERT_TRUE(s.stripCollapsed[1]);
+  ASSERT_TRUE(s.strips.collapsed[1]);
   rig.resize(720, 1000);
   rig.frame();
-  EXPECT_FALSE(s.stripCollapsed[0]);
-  EXPECT_FALSE(s.stripCollapsed[1]);
-  EXPECT_EQ(s.strip0Rect.x, 8);
-  EXPECT_EQ(s.strip0Rect.y, 96);
-  EXPECT_EQ(s.strip0Rect.w, 704);
-  EXPECT_EQ(s.strip0Rect.h, 112);
-  EXPECT_EQ(s.strip1Rect.y, 880);
+  EXPECT_FALSE(s.strips.collapsed[0]);
+  EXPECT_FALSE(s.strips.collapsed[1]);
+  EXPECT_EQ(s.strips.rect[0].x, 8);
+  EXPECT_EQ(s.strips.rect[0].y, 96);
+  EXPECT_EQ(s.strips.rect[0].w, 704);
+  EXPECT_EQ(s.strips.rect[0].h, 112);
+  EXPECT_EQ(s.strips.rect[1].y, 880);
 }
 
 TEST_F(Strips, UnderAConfirmationTheStripsTakeNoInput) {
   ptest::Rig rig;
   PlayingScreen& s = start(rig);
-  s.dialog = 1;
+  s.dialog = ui::playing::kReshuffle;
   rig.move(kLeftCellX, kFirstCellY);
   rig.in().wheel = -1;
   rig.frame();
-  EXPECT_EQ(s.stripScroll[0], 0);
+  EXPECT_EQ(s.strips.scroll[0], 0);
   rig.press(kLeftCellX, kFirstCellY);
-  EXPECT_EQ(s.stripPressIndex, -1);
+  EXPECT_EQ(s.strips.pressIndex, PlayingScreen::Strips::kNoPress);
   rig.in().mouseDown = false;
   rig.rightClick(kLeftCellX, kFirstCellY);
   EXPECT_EQ(sounds(audio::Click), 0);

@@ -1,7 +1,8 @@
 // The playing screen: the factory and the order of one frame. The steps themselves live in
 // the files of their jobs: playing_board.cpp (board, pieces, header, hint, solve effects),
 // playing_input.cpp (board input), playing_tray.cpp (tray strips), playing_save.cpp (first
-// frame, play time, saving, dialogs, solve).
+// frame, play time, saving, dialogs, solve). Each of them alone writes its own part of the
+// screen's record (see playing_screen.h); the frame only calls them in order.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -11,7 +12,6 @@
 #include "ui/app.h"
 #include "ui/gpu.h"
 #include "ui/images.h"
-#include "ui/rest.h"
 #include "ui/screens/playing_screen.h"
 #include "ui/widgets.h"
 
@@ -39,7 +39,7 @@ void PlayingScreen::update(Ctx& ctx) {
   // that animate (pan and strip inertia, the rotate hint, the solve effects).
   ctx.allowRest();
 
-  // 1. A level that does not exist: forget its save and go back to the menu.
+  // A level that does not exist: forget its save and go back to the menu.
   const core::Level* level = core::levelById(imageId);
   if (!level) {
     store::clearPuzzle();
@@ -50,85 +50,35 @@ void PlayingScreen::update(Ctx& ctx) {
     return;
   }
 
-  // 2.-3. Layout for this window; a turn of the window opens both strips again.
+  // The layout of this window comes first: the first frame restores the pieces onto it.
   puzzle.layout(ctx.w, ctx.h, headerHeight(s.showSecondRow), s.boardLayout, kTrayDepth);
-  const bool portrait = core::isPortrait(ctx.w, ctx.h);
-  if (lastPortrait != -1 && lastPortrait != static_cast<int>(portrait))
-    stripCollapsed[0] = stripCollapsed[1] = false;
-  lastPortrait = portrait ? 1 : 0;
-  const double hH = headerHeight(s.showSecondRow);
-  const bool scrollTray = s.boardLayout == store::BoardLayout::ScrollTray;
-  // The strips of this frame, for the input as for the drawing.
-  auto placeStrips = [&] {
-    strip0Rect = scrollTray && !stripCollapsed[0] ? stripRect(0, portrait, ctx.w, ctx.h, hH) : Rect{};
-    strip1Rect = scrollTray && !stripCollapsed[1] ? stripRect(1, portrait, ctx.w, ctx.h, hH) : Rect{};
-  };
-  placeStrips();
-
-  // 4. First frame: demo placement, resume, rotations, tray.
+  placeStrips(ctx, s);
   if (!started) firstFrame(ctx, s);
 
-  // 5. Solved test, play time and input. A solve sequence ends when the puzzle stops being
-  // solved (a restart during it), so an unsolved puzzle is never handed to the solved screen.
-  solvedAtStart = solved();
-  if (solveTime >= 0 && !solvedAtStart) solveTime = -1;
-  if (solvedAtStart || dialog != 0) {
-    lastTime = ctx.time;
-  } else {
-    puzzle.elapsedMs += playTimeStep(ctx.time - lastTime, &timeCarryMs);
-    lastTime = ctx.time;
-    // The header shows whole seconds: its text changes when the next one is reached.
-    ctx.requestFrameAt(nextClockSecond(ctx.time, puzzle.elapsedMs, timeCarryMs));
+  // The board takes input only while the puzzle is unsolved and no confirmation is open, and
+  // before anything is drawn, so a dragged piece is drawn where the pointer is in this frame.
+  if (stepPlayTime(ctx)) {
     handleInput(ctx, s);
     if (leaving) return;
   }
-  placeStrips();  // a handle press may just have collapsed or opened one
+  placeStrips(ctx, s);  // a handle press may just have collapsed or opened one
 
   {
     // While a confirmation is open the page is drawn but inert.
-    InertScope inert(ctx, dialog != 0);
-    drawBoardFrame(s);  // 6.
-    // 7. The picture pieces are cut from, at the board's pixel size.
+    InertScope inert(ctx, dialog != kNoDialog);
+    drawBoardFrame(s);
     cairo_surface_t* picture = boardPicture(puzzle);
-    drawPieces(s, picture);                  // 8.
-    drawSolveFade(picture);                  // 9.
-    if (scrollTray) drawStrips(ctx, s, picture);  // 10.
-    if (!drawHeader(ctx, s, *level)) return;      // 11.
-    drawRotateHint(ctx, s);                  // 12.
-    clock = ctx.time;                        // 13.
-    drawSolveGlow(ctx);                      // 14.
+    drawPieces(s, picture);
+    drawSolveFade(ctx, picture);
+    if (s.boardLayout == store::BoardLayout::ScrollTray) drawStrips(ctx, s, picture);
+    if (!drawHeader(ctx, s, *level)) return;
+    drawRotateHint(ctx, s);
+    drawSolveGlow(ctx);
   }
-  if (dialog != 0) runDialog(ctx, s);  // 15.
+  if (dialog != kNoDialog) runDialog(ctx, s);
 
-  // 16. The first solved frame: sound, record, clear.
-  if (solvedAtStart && solveTime < 0 && solved()) startSolve(ctx.time);
-
-  // 17. Hand-over to the solved screen. Until then every frame of the glow, the picture's
-  // fade and the flash is asked for, and after them the frame of the hand-over.
-  if (solveTime >= 0) {
-    if (ctx.time - solveTime < kSolveEffectsEnd) ctx.requestFrame();
-    ctx.requestFrameAt(justAfter(solveTime, kSolvedHandOver));
-  }
-  if (solveTime >= 0 && ctx.time - solveTime > kSolvedHandOver) {
-    GameState next;
-    next.screen = Solved;
-    next.imageId = imageId;
-    next.rows = puzzle.rows;
-    next.cols = puzzle.cols;
-    next.elapsedMs = puzzle.elapsedMs;
-    Game::instance().replace(next);
-    leaving = true;
-    return;
-  }
-
-  // 18. Autosave: at most every 0.4 s while there are unsaved moves; a failed write keeps
-  // them unsaved, so the next interval tries again.
-  if (dirty && ctx.time - lastSave > kAutosaveInterval && !solvedAtStart) {
-    save(core::isLandscape(ctx.w, ctx.h));
-    lastSave = ctx.time;
-  }
-  // Moves still unsaved are saved in the first frame the interval allows, resting or not.
-  if (dirty && !solved()) ctx.requestFrameAt(justAfter(lastSave, kAutosaveInterval));
+  if (!followSolve(ctx)) return;  // handed over to the solved screen: nothing is saved now
+  autosave(ctx);
 }
 
 }  // namespace playing

@@ -92,6 +92,7 @@ void PlayingScreen::drawBoardFrame(const store::Settings& s) {
   if (!tex) return;
   // Opaque: nothing lies beneath it but the window's background, which it holds already.
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  const double zoom = view.zoom, panX = view.panX, panY = view.panY;
   setFilter(tex, zoom == 1);
   gpuBlit(tex, puzzle.boardX * zoom + panX - 2 * zoom, puzzle.boardY * zoom + panY - 2 * zoom, d.W * zoom,
           d.H * zoom, 1.0);
@@ -100,6 +101,7 @@ void PlayingScreen::drawBoardFrame(const store::Settings& s) {
 // ---- Pieces -----------------------------------------------------------------------------------
 
 void PlayingScreen::drawPieces(const store::Settings& s, cairo_surface_t* picture) {
+  const double zoom = view.zoom, panX = view.panX, panY = view.panY;
   const double bw = puzzle.cellW + 2 * puzzle.pad, bh = puzzle.cellH + 2 * puzzle.pad;
   const double w = bw * zoom, h = bh * zoom;
   // Bottom to top in the puzzle's own order, the one hitTest walks from the top: a press
@@ -137,18 +139,15 @@ bool PlayingScreen::drawHeader(Ctx& ctx, store::Settings& s, const core::Level& 
            textStyle(16, true, kAccent, Align::Right));
 
   const bool cluster = s.boardZoomMode != store::BoardZoomMode::Off;
+  const double x0 = ctx.w - 110 - pw - 24 - 172;  // the zoom cluster's left edge
   if (cluster) {
-    const double x0 = ctx.w - 110 - pw - 24 - 172;
-    zoomClusterX = x0;
-    if (letterButton(ctx, Rect{x0, 12, 34, 30}, "\u2212", false)) setZoom(ctx, zoom - kZoomStep);
-    drawTextCentered(cr, x0 + 66, 27, percentLabel(zoom),
-                     textStyle(13, true, zoom > kZoomedAbove ? kAccent : kMuted));
-    if (letterButton(ctx, Rect{x0 + 98, 12, 34, 30}, "+", false)) setZoom(ctx, zoom + kZoomStep);
-    if (zoom > kZoomedAbove && letterButton(ctx, Rect{x0 + 138, 12, 34, 30}, "\u2731", false)) {
-      zoom = 1;
-      panX = panY = 0;
-      velX = velY = 0;
-    }
+    // The zoom is read again at each control: a click on one changes what the next shows.
+    if (letterButton(ctx, Rect{x0, 12, 34, 30}, "\u2212", false)) setZoom(ctx, view.zoom - kZoomStep);
+    drawTextCentered(cr, x0 + 66, 27, percentLabel(view.zoom),
+                     textStyle(13, true, view.zoom > kZoomedAbove ? kAccent : kMuted));
+    if (letterButton(ctx, Rect{x0 + 98, 12, 34, 30}, "+", false)) setZoom(ctx, view.zoom + kZoomStep);
+    if (view.zoom > kZoomedAbove && letterButton(ctx, Rect{x0 + 138, 12, 34, 30}, "\u2731", false))
+      resetView();
   }
 
   // The title keeps clear of the zoom cluster (or the progress) and, above all, of the back
@@ -158,7 +157,7 @@ bool PlayingScreen::drawHeader(Ctx& ctx, store::Settings& s, const core::Level& 
   measureText(cr, title, titleStyle, &tw, &th);
   const Rect back = backButtonRect(ctx);
   const double left = back.x + back.w + 12;
-  const double right = cluster ? zoomClusterX - 12 : ctx.w - 110 - pw - 12;
+  const double right = cluster ? x0 - 12 : ctx.w - 110 - pw - 12;
   double cx = ctx.w / 2;
   if (cx + tw / 2 > right) cx = right - tw / 2;
   if (cx - tw / 2 < left) cx = left + tw / 2;
@@ -170,8 +169,8 @@ bool PlayingScreen::drawHeader(Ctx& ctx, store::Settings& s, const core::Level& 
     if (letterButton(ctx, Rect{x, 56, 40, 34}, "\u21B6", solved()) && puzzle.undo()) dirty = true;
     const bool shuffle = letterButton(ctx, Rect{x + 46, 56, 40, 34}, "", false);
     drawShuffleIcon(cr, x + 46 + 20, 73, 20, kAccent, 1.0);
-    if (shuffle) dialog = 1;
-    if (letterButton(ctx, Rect{x + 92, 56, 40, 34}, "\u21BB", false)) dialog = 2;
+    if (shuffle) dialog = kReshuffle;
+    if (letterButton(ctx, Rect{x + 92, 56, 40, 34}, "\u21BB", false)) dialog = kRestart;
   }
   return true;
 }
@@ -180,14 +179,14 @@ bool PlayingScreen::drawHeader(Ctx& ctx, store::Settings& s, const core::Level& 
 
 void PlayingScreen::drawRotateHint(Ctx& ctx, const store::Settings& s) {
   if (s.rotationMode == store::RotationMode::Off) return;
-  if (hintStart < 0) hintStart = ctx.time;
-  const double e = ctx.time - hintStart;
+  if (effects.hintStart < 0) effects.hintStart = ctx.time;
+  const double e = ctx.time - effects.hintStart;
   if (e > kHintGoneAfter || puzzle.placedCount() > 0) return;
   const double a = e <= kHintFadeFrom ? 1.0 : 1.0 - (e - kHintFadeFrom);
   // Still until the fade begins, then a frame for every step of it (and one more that finds
   // it gone).
   if (e <= kHintFadeFrom)
-    ctx.requestFrameAt(justAfter(hintStart, kHintFadeFrom));
+    ctx.requestFrameAt(justAfter(effects.hintStart, kHintFadeFrom));
   else
     ctx.requestFrame();
   TextStyle t = textStyle(14, true, kDarkest);
@@ -213,14 +212,19 @@ void paintOverlay(cairo_t* cr, void* user) {
   cairo_paint(cr);
 }
 
-void PlayingScreen::drawSolveFade(cairo_surface_t* picture) {
+void PlayingScreen::drawSolveFade(Ctx& ctx, cairo_surface_t* picture) {
+  // The fade is timed by the previous frame: this frame's time is kept for the next one.
+  const double previous = effects.clock;
+  effects.clock = ctx.time;
+  const double solveTime = clocks.solveTime;
   if (solveTime < 0 || !picture) return;
-  double t = (clock - solveTime - 0.8) / 0.8;  // clock: the previous frame's time
+  double t = (previous - solveTime - 0.8) / 0.8;
   if (t <= 0) return;
   t = std::min(t, 1.0);
   const int pxW = gpuPixels(puzzle.boardW);
   const int pxH = gpuPixels(puzzle.boardH);
   OverlayData d{picture, puzzle.boardW, puzzle.boardH};
+  const double zoom = view.zoom, panX = view.panX, panY = view.panY;
   SDL_Texture* tex = gpuTexture("full_" + imageId + "_" + std::to_string(pxW), pxW, pxH, paintOverlay, &d);
   if (tex)
     gpuBlit(tex, puzzle.boardX * zoom + panX, puzzle.boardY * zoom + panY, puzzle.boardW * zoom,
@@ -228,7 +232,9 @@ void PlayingScreen::drawSolveFade(cairo_surface_t* picture) {
 }
 
 void PlayingScreen::drawSolveGlow(Ctx& ctx) {
+  const double solveTime = clocks.solveTime;
   if (solveTime < 0) return;
+  const double zoom = view.zoom, panX = view.panX, panY = view.panY;
   cairo_t* cr = ctx.cr;
   const double e = ctx.time - solveTime;
   const double a = e < 0.6 ? e / 0.6 : e < 1.0 ? 1.0 : 1.0 - (e - 1.0) / 0.4;

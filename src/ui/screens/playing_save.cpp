@@ -1,5 +1,6 @@
 // The life of one game on the playing screen: the first frame (demo placement and resume),
-// the play time, saving, the reshuffle and restart confirmations and the start of a solve.
+// the play time, saving, the reshuffle and restart confirmations and the solve up to the
+// hand-over to the solved screen.
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include "i18n/i18n.h"
 #include "platform/audio.h"
 #include "store/storage.h"
+#include "ui/rest.h"
 #include "ui/screens/playing_screen.h"
 #include "ui/widgets.h"
 
@@ -58,7 +60,56 @@ void PlayingScreen::firstFrame(Ctx& ctx, store::Settings& s) {
   // setting changed since it was saved.
   if (!resumed || saved.rotationMode != s.rotationMode) puzzle.applyRotationMode(s.rotationMode);
   if (s.boardLayout == store::BoardLayout::ScrollTray) puzzle.fillTray();
-  lastTime = ctx.time;
+  clocks.lastTime = ctx.time;
+}
+
+bool PlayingScreen::stepPlayTime(Ctx& ctx) {
+  // Solved is taken before any input of this frame. A solve sequence ends when the puzzle
+  // stops being solved (a restart during it), so an unsolved puzzle is never handed to the
+  // solved screen.
+  solvedAtStart = solved();
+  if (clocks.solveTime >= 0 && !solvedAtStart) clocks.solveTime = -1;
+  if (solvedAtStart || dialog != kNoDialog) {
+    clocks.lastTime = ctx.time;
+    return false;
+  }
+  puzzle.elapsedMs += playTimeStep(ctx.time - clocks.lastTime, &clocks.timeCarryMs);
+  clocks.lastTime = ctx.time;
+  // The header shows whole seconds: its text changes when the next one is reached.
+  ctx.requestFrameAt(nextClockSecond(ctx.time, puzzle.elapsedMs, clocks.timeCarryMs));
+  return true;
+}
+
+bool PlayingScreen::followSolve(Ctx& ctx) {
+  // The first solved frame: sound, record, clear.
+  if (solvedAtStart && clocks.solveTime < 0 && solved()) startSolve(ctx.time);
+  if (clocks.solveTime < 0) return true;
+  // Until the hand-over every frame of the glow, the picture's fade and the flash is asked
+  // for, and after them the frame of the hand-over.
+  const double e = ctx.time - clocks.solveTime;
+  if (e < kSolveEffectsEnd) ctx.requestFrame();
+  ctx.requestFrameAt(justAfter(clocks.solveTime, kSolvedHandOver));
+  if (e <= kSolvedHandOver) return true;
+  GameState next;
+  next.screen = Solved;
+  next.imageId = imageId;
+  next.rows = puzzle.rows;
+  next.cols = puzzle.cols;
+  next.elapsedMs = puzzle.elapsedMs;
+  Game::instance().replace(next);
+  leaving = true;
+  return false;
+}
+
+void PlayingScreen::autosave(Ctx& ctx) {
+  // At most every 0.4 s while there are unsaved moves; a failed write keeps them unsaved, so
+  // the next interval tries again.
+  if (dirty && ctx.time - clocks.lastSave > kAutosaveInterval && !solvedAtStart) {
+    save(core::isLandscape(ctx.w, ctx.h));
+    clocks.lastSave = ctx.time;
+  }
+  // Moves still unsaved are saved in the first frame the interval allows, resting or not.
+  if (dirty && !solved()) ctx.requestFrameAt(justAfter(clocks.lastSave, kAutosaveInterval));
 }
 
 bool PlayingScreen::save(bool landscape) {
@@ -84,7 +135,7 @@ void PlayingScreen::leaveToMenu(Ctx& ctx) {
 }
 
 void PlayingScreen::startSolve(double now) {
-  solveTime = now;
+  clocks.solveTime = now;
   audio::play(audio::Sfx::Success);
   store::recordSolve(imageId, puzzle.rows, puzzle.cols, puzzle.elapsedMs);
   store::clearPuzzle();
@@ -92,7 +143,7 @@ void PlayingScreen::startSolve(double now) {
 }
 
 void PlayingScreen::runDialog(Ctx& ctx, store::Settings& s) {
-  const bool reshuffle = dialog == 1;
+  const bool reshuffle = dialog == kReshuffle;
   const int r = confirmDialog(
       ctx, i18n::tr(reshuffle ? "playing.confirmShuffleTitle" : "playing.confirmRestartTitle"),
       i18n::tr(reshuffle ? "playing.confirmShuffleMessage" : "playing.confirmRestartMessage"),
@@ -105,20 +156,17 @@ void PlayingScreen::runDialog(Ctx& ctx, store::Settings& s) {
   } else if (r == 1) {
     // A solve that was seen but not yet recorded is recorded as it stood; the restarted
     // puzzle itself ends any solve sequence, so it never reaches the solved screen.
-    if (solved() && solveTime < 0) startSolve(ctx.time);
-    solveTime = -1;
+    if (solved() && clocks.solveTime < 0) startSolve(ctx.time);
+    clocks.solveTime = -1;
     puzzle.restart();
     puzzle.applyRotationMode(s.rotationMode);
     store::clearPuzzle();
-    timeCarryMs = 0;
-    held = nullptr;
-    dragging = false;
-    stripPressPiece = nullptr;
-    stripPressIndex = -1;
-    stripGesture = 0;
+    clocks.timeCarryMs = 0;
+    letGo();
+    endStripPress();
     dirty = true;
   }
-  if (r != 0) dialog = 0;
+  if (r != 0) dialog = kNoDialog;
 }
 
 }  // namespace ui::playing

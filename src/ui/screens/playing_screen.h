@@ -11,6 +11,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/levels.h"
@@ -19,6 +20,7 @@
 #include "ui/app.h"
 #include "ui/keys.h"
 #include "ui/palette.h"
+#include "ui/widgets.h"
 
 namespace ui::playing {
 
@@ -54,8 +56,8 @@ cairo_surface_t* boardPicture(const core::Puzzle& puzzle);
 Rect stripRect(int index, bool portrait, double w, double h, double headerH);
 // The collapse handle of strip `index`, expanded or collapsed.
 Rect handleRect(int index, bool collapsed, bool portrait, double w, double h, double headerH);
-// Direction of that handle's triangle: 0 up, 1 right, 2 down, 3 left.
-int handleDirection(int index, bool collapsed, bool portrait);
+// Where that handle's triangle points.
+Direction handleDirection(int index, bool collapsed, bool portrait);
 
 // Play time: adds the frame step of `seconds` to the running count and returns the whole
 // milliseconds to add now; the fraction stays in *carryMs for the next frame, so the count
@@ -91,71 +93,119 @@ struct OverlayData {
 void paintBoard(cairo_t* cr, void* user);    // PaintFn of the board frame texture
 void paintOverlay(cairo_t* cr, void* user);  // PaintFn of the finished picture
 
+// The confirmation open over the screen.
+enum Dialog : int32_t { kNoDialog = 0, kReshuffle = 1, kRestart = 2 };
+
+// The screen's functions are grouped by the file of their job, and so is its record: each
+// group of fields is written only by the file named with it, the others going through that
+// file's functions. Everything is public so that the tests can read and set it.
 class PlayingScreen : public Screen {
  public:
   PlayingScreen(const std::string& imageId, int rows, int cols);
-  ~PlayingScreen() override;  // writes unsaved moves of an unsolved puzzle
-  void update(Ctx& ctx) override;
+  ~PlayingScreen() override;       // writes unsaved moves of an unsolved puzzle
+  void update(Ctx& ctx) override;  // one frame, in the order of playing.cpp
+  bool solved() const;             // every piece placed (a grid of at least one piece)
 
-  // --- steps of one frame (each in the file of its job) ---
-  void firstFrame(Ctx& ctx, store::Settings& s);                  // demo, restore, rotations, tray
-  void handleInput(Ctx& ctx, store::Settings& s);                 // board input
-  void trayGesture(Ctx& ctx, store::Settings& s);                 // a press recorded on a strip
-  bool pressHandle(Ctx& ctx, const store::Settings& s);           // a press on a collapse handle
-  void drawBoardFrame(const store::Settings& s);
-  void drawPieces(const store::Settings& s, cairo_surface_t* picture);
-  void drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* picture);
-  void drawHandles(Ctx& ctx, const store::Settings& s);
-  bool drawHeader(Ctx& ctx, store::Settings& s, const core::Level& level);  // false: left the screen
-  void drawRotateHint(Ctx& ctx, const store::Settings& s);
-  void drawSolveFade(cairo_surface_t* picture);
-  void drawSolveGlow(Ctx& ctx);
-  void runDialog(Ctx& ctx, store::Settings& s);
-  void startSolve(double now);  // success sound, the solve recorded, the save cleared
-  bool save(bool landscape);  // snapshot to the store; false (and still dirty) when not written
-  void leaveToMenu(Ctx& ctx);  // saves unsaved moves, then back to the menu
+  // --- the life of the game (playing_save.cpp) ---
+  void firstFrame(Ctx& ctx, store::Settings& s);  // demo, restore, rotations, tray
+  bool stepPlayTime(Ctx& ctx);   // solved test and play time; true when the board takes input
+  void runDialog(Ctx& ctx, store::Settings& s);  // the open confirmation and its answer
+  bool followSolve(Ctx& ctx);    // solve start, its frames, the hand-over; false once handed over
+  void autosave(Ctx& ctx);       // unsaved moves at most every kAutosaveInterval
+  void startSolve(double now);   // success sound, the solve recorded, the save cleared
+  bool save(bool landscape);     // snapshot to the store; false (and still dirty) when not written
+  void leaveToMenu(Ctx& ctx);    // saves unsaved moves, then back to the menu
 
-  // --- queries ---
-  bool solved() const;  // every piece placed (a grid of at least one piece)
-  double boardX(double sx) const { return (sx - panX) / zoom; }  // screen to board point
-  double boardY(double sy) const { return (sy - panY) / zoom; }
-  bool overTray(double x, double y) const;
+  // --- board input and the view (playing_input.cpp) ---
+  void handleInput(Ctx& ctx, store::Settings& s);  // zoom, pan, keys, rotation, pick, drag, drop
   void setZoom(Ctx& ctx, double z);  // a zoom button or key: clamped, recentred when changed
-  void clampPan(Ctx& ctx);
+  void resetView();                  // the header's reset: zoom 1, no pan, no coasting
+  void clampPan(Ctx& ctx);           // keeps kPanKeep of the board inside the window
+  void startDrag(core::Piece& p, double grabX, double grabY);  // p follows the pointer from here
+  void letGo();                      // nothing held any more; the piece stays where it is
+  double boardX(double sx) const { return (sx - view.panX) / view.zoom; }  // screen to board point
+  double boardY(double sy) const { return (sy - view.panY) / view.zoom; }
 
-  // --- the record ---
+  // --- tray strips (playing_tray.cpp) ---
+  void placeStrips(const Ctx& ctx, const store::Settings& s);  // the strips of this window
+  bool pressHandle(Ctx& ctx, const store::Settings& s);  // a press on a collapse handle
+  void trayGesture(Ctx& ctx, store::Settings& s);        // a press recorded on a strip
+  void endStripPress();                                  // forgets a press recorded on a strip
+  bool overTray(double x, double y) const;               // inside an expanded strip of this frame
+  void drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* picture);  // and their input
+  void drawHandles(Ctx& ctx, const store::Settings& s);  // the collapse handles
+
+  // --- drawing (playing_board.cpp) ---
+  void drawBoardFrame(const store::Settings& s);  // frame and grid, one cached texture
+  void drawPieces(const store::Settings& s, cairo_surface_t* picture);  // in stacking order
+  // The header's rows with progress, time, zoom and the game's buttons; false: back was pressed.
+  bool drawHeader(Ctx& ctx, store::Settings& s, const core::Level& level);
+  void drawRotateHint(Ctx& ctx, const store::Settings& s);  // until 6 s or a placed piece
+  void drawSolveFade(Ctx& ctx, cairo_surface_t* picture);   // the finished picture fading in
+  void drawSolveGlow(Ctx& ctx);                             // the outline glow, then the flash
+
+  // --- the game itself: read everywhere, changed by the moves of every file ---
   core::Puzzle puzzle;
   std::string imageId;
-  bool started = false;
-  bool dirty = false;
-  bool savedLandscape = true;
-  double lastTime = 0;
-  double lastSave = 0;
-  double clock = 0;
-  double solveTime = -1;
-  double hintStart = -1;
-  int32_t dialog = 0;  // 0 none, 1 reshuffle, 2 restart
-  core::Piece* held = nullptr;
-  bool dragging = false;
-  bool spaceKey = false;  // Space is held (or went down) in this frame
-  bool panning = false;
-  double grabX = 0, grabY = 0;
-  double zoom = 1;
-  double panX = 0, panY = 0;
-  double velX = 0, velY = 0;
-  double stripScroll[2] = {0, 0};
-  double stripVel[2] = {0, 0};
-  core::Piece* stripPressPiece = nullptr;
-  int32_t stripPressIndex = -1;
-  double pressX = 0, pressY = 0;
-  int32_t stripGesture = 0;  // 0 undecided, 1 scrolling the strip, 2 dragging a piece out
-  Rect strip0Rect, strip1Rect;
-  bool stripCollapsed[2] = {false, false};
-  int32_t lastPortrait = -1;
-  double zoomClusterX = 1e9;
-  double timeCarryMs = 0;       // fraction of a millisecond not yet added to the play time
+  bool started = false;         // the first frame has run
+  bool dirty = false;           // moves since the last save
+  bool savedLandscape = true;   // orientation of the last save; the destructor's save reuses it
+  Dialog dialog = kNoDialog;    // opened by the header, answered in runDialog
   bool solvedAtStart = false;   // the puzzle was solved when this frame began
   bool leaving = false;         // a navigation was asked for: nothing more happens here
+
+  // --- the board view: written by playing_input.cpp, read by the drawing ---
+  struct View {
+    double zoom = 1;            // 1 to 4; screen = board * zoom + pan
+    double panX = 0, panY = 0;  // px
+    double velX = 0, velY = 0;  // px/s, the pan's coasting speed
+  };
+  View view;
+
+  // --- the left button's hold and the pan gestures: written by playing_input.cpp ---
+  struct Drag {
+    core::Piece* held = nullptr;  // pressed or dragged by the left button
+    bool dragging = false;        // the held piece follows the pointer
+    double grabX = 0, grabY = 0;  // pointer minus piece position, board units
+    bool panning = false;         // a pan started by a press on empty board, until the release
+    bool spaceKey = false;        // Space is held (or went down) in this frame
+  };
+  Drag drag;
+
+  // --- the two tray strips and a press on one: written by playing_tray.cpp ---
+  struct Strips {
+    // What a press on a strip turned into: one on a thumbnail starts undecided, one on the
+    // background scrolls; dragging out hands the piece to the board's drag at once.
+    enum Gesture : int32_t { kUndecided = 0, kScrolling = 1, kDraggingOut = 2 };
+    static constexpr int32_t kNoPress = -1;  // pressIndex while no press is recorded
+
+    double scroll[2] = {0, 0};           // px
+    double vel[2] = {0, 0};              // px/s, the scroll's coasting speed
+    bool collapsed[2] = {false, false};  // folded by its handle
+    Rect rect[2];                        // this frame's; empty when collapsed or not shown
+    std::optional<bool> lastPortrait;    // the previous frame's orientation; none before the first
+    core::Piece* pressPiece = nullptr;   // thumbnail pressed, its gesture not yet decided
+    int32_t pressIndex = kNoPress;       // strip (0 or 1) in which the press started
+    double pressX = 0, pressY = 0;       // pointer at that press
+    Gesture gesture = kUndecided;
+  };
+  Strips strips;
+
+  // --- the game's times: written by playing_save.cpp; the drawing reads solveTime ---
+  struct Clocks {
+    double lastTime = 0;     // frame time of the previous play-time step, s
+    double timeCarryMs = 0;  // fraction of a millisecond not yet added to the play time
+    double lastSave = 0;     // frame time of the last autosave, s
+    double solveTime = -1;   // frame time at which the solve was seen; negative: not solved
+  };
+  Clocks clocks;
+
+  // --- the times of the drawing's own effects: written by playing_board.cpp ---
+  struct Effects {
+    double hintStart = -1;  // first frame that could show the rotate hint; negative: not yet
+    double clock = 0;       // the previous frame's time, from which the picture fade is timed
+  };
+  Effects effects;
 };
 
 }  // namespace ui::playing

@@ -41,10 +41,34 @@ Rect handleRect(int index, bool collapsed, bool portrait, double w, double h, do
   return Rect{x, y, 20, 46};
 }
 
-int handleDirection(int index, bool collapsed, bool portrait) {
+Direction handleDirection(int index, bool collapsed, bool portrait) {
   // An open strip's handle points towards the window edge it folds into; a folded one back.
-  if (portrait) return (index == 0) != collapsed ? 0 : 2;
-  return (index == 0) != collapsed ? 3 : 1;
+  if (portrait) return (index == 0) != collapsed ? kUp : kDown;
+  return (index == 0) != collapsed ? kLeft : kRight;
+}
+
+void PlayingScreen::placeStrips(const Ctx& ctx, const store::Settings& s) {
+  const bool portrait = core::isPortrait(ctx.w, ctx.h);
+  // A turn of the window opens both strips again, now along the other edges.
+  if (strips.lastPortrait && *strips.lastPortrait != portrait)
+    strips.collapsed[0] = strips.collapsed[1] = false;
+  strips.lastPortrait = portrait;
+  const double hH = headerHeight(s.showSecondRow);
+  const bool scrollTray = s.boardLayout == store::BoardLayout::ScrollTray;
+  for (int i = 0; i < 2; ++i) {
+    const bool shown = scrollTray && !strips.collapsed[i];
+    strips.rect[i] = shown ? stripRect(i, portrait, ctx.w, ctx.h, hH) : Rect{};
+  }
+}
+
+bool PlayingScreen::overTray(double x, double y) const {
+  return strips.rect[0].contains(x, y) || strips.rect[1].contains(x, y);
+}
+
+void PlayingScreen::endStripPress() {
+  strips.pressPiece = nullptr;
+  strips.pressIndex = Strips::kNoPress;
+  strips.gesture = Strips::kUndecided;
 }
 
 bool PlayingScreen::pressHandle(Ctx& ctx, const store::Settings& s) {
@@ -52,9 +76,9 @@ bool PlayingScreen::pressHandle(Ctx& ctx, const store::Settings& s) {
   const bool portrait = core::isPortrait(ctx.w, ctx.h);
   const double hH = headerHeight(s.showSecondRow);
   for (int i = 0; i < 2; ++i) {
-    if (!handleRect(i, stripCollapsed[i], portrait, ctx.w, ctx.h, hH).contains(ctx.in.mouseX, ctx.in.mouseY))
+    if (!handleRect(i, strips.collapsed[i], portrait, ctx.w, ctx.h, hH).contains(ctx.in.mouseX, ctx.in.mouseY))
       continue;
-    stripCollapsed[i] = !stripCollapsed[i];
+    strips.collapsed[i] = !strips.collapsed[i];
     audio::play(audio::Sfx::Click);
     ctx.in.pressed = false;  // nothing drawn later in this frame sees the press
     return true;
@@ -66,11 +90,11 @@ void PlayingScreen::drawHandles(Ctx& ctx, const store::Settings& s) {
   const bool portrait = core::isPortrait(ctx.w, ctx.h);
   const double hH = headerHeight(s.showSecondRow);
   for (int i = 0; i < 2; ++i) {
-    const Rect r = handleRect(i, stripCollapsed[i], portrait, ctx.w, ctx.h, hH);
+    const Rect r = handleRect(i, strips.collapsed[i], portrait, ctx.w, ctx.h, hH);
     const bool hover = ctx.hover(r);
     fillRoundedRect(ctx.cr, r, 6, kPanel, hover ? 1.0 : 0.92);
     strokeRoundedRect(ctx.cr, r, 6, 1, kBorder, 0.9);
-    drawTriangleIcon(ctx.cr, r.x + r.w / 2, r.y + r.h / 2, 11, handleDirection(i, stripCollapsed[i], portrait),
+    drawTriangleIcon(ctx.cr, r.x + r.w / 2, r.y + r.h / 2, 11, handleDirection(i, strips.collapsed[i], portrait),
                      hover ? kAccent : kMuted, 1.0);
   }
 }
@@ -79,7 +103,7 @@ void PlayingScreen::drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* pi
   const Input& in = ctx.in;
   const double mx = in.mouseX, my = in.mouseY;
   const bool portrait = core::isPortrait(ctx.w, ctx.h);
-  const bool live = dialog == 0 && !ctx.locked;  // under a confirmation the strips only coast
+  const bool live = dialog == kNoDialog && !ctx.locked;  // under a confirmation the strips only coast
   const SettingColors colors = settingColors(s);
   const bool square = s.rotationMode != store::RotationMode::Off;
 
@@ -88,14 +112,14 @@ void PlayingScreen::drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* pi
   const int split = (n + 1) / 2;
 
   for (int i = 0; i < 2; ++i) {
-    const Rect rect = i == 0 ? strip0Rect : strip1Rect;
+    const Rect rect = strips.rect[i];
     if (rect.w <= 0 || rect.h <= 0) continue;  // collapsed
-    if (live && in.pressed && !stripPressPiece && rect.contains(mx, my)) {
-      stripGesture = 1;
-      pressX = mx;
-      pressY = my;
-      stripPressIndex = i;
-      stripVel[i] = 0;
+    if (live && in.pressed && !strips.pressPiece && rect.contains(mx, my)) {
+      strips.gesture = Strips::kScrolling;
+      strips.pressX = mx;
+      strips.pressY = my;
+      strips.pressIndex = i;
+      strips.vel[i] = 0;
     }
     gpuFillRect(rect.x, rect.y, rect.w, rect.h, colors.trayFill, 0.88);
     gpuStrokeRect(rect.x, rect.y, rect.w, rect.h, colors.trayBorder, 1.0);
@@ -109,14 +133,15 @@ void PlayingScreen::drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* pi
     const int visible = std::max(1, static_cast<int>(mainLen / kTrayPitch));
     const int lines = (count + across - 1) / across;
     const double maxScroll = std::max(0.0, (lines - visible) * kTrayPitch);
-    double& scroll = stripScroll[i];
-    double& vel = stripVel[i];
+    double& scroll = strips.scroll[i];
+    double& vel = strips.vel[i];
 
     if (live && in.wheel != 0 && rect.contains(mx, my)) {
       scroll = std::clamp(scroll - in.wheel * kTrayPitch, 0.0, maxScroll);
       vel = 0;
     }
-    const bool dragScrolled = stripPressIndex == i && stripGesture == 1 && in.mouseDown;
+    const bool dragScrolled =
+        strips.pressIndex == i && strips.gesture == Strips::kScrolling && in.mouseDown;
     if (!dragScrolled && Fling::moving(vel)) {
       Fling::coast(&scroll, &vel, ctx.dt);
       if (scroll <= 0 || scroll >= maxScroll) vel = 0;  // an end was reached
@@ -151,11 +176,11 @@ void PlayingScreen::drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* pi
         dirty = true;
       }
       if (in.pressed) {
-        stripGesture = 0;
-        pressX = mx;
-        pressY = my;
-        stripPressPiece = &piece;
-        stripPressIndex = i;
+        strips.gesture = Strips::kUndecided;
+        strips.pressX = mx;
+        strips.pressY = my;
+        strips.pressPiece = &piece;
+        strips.pressIndex = i;
         vel = 0;
       }
     }
@@ -176,66 +201,58 @@ void PlayingScreen::drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* pi
 }
 
 void PlayingScreen::trayGesture(Ctx& ctx, store::Settings& s) {
+  if (strips.pressIndex == Strips::kNoPress) return;
   const Input& in = ctx.in;
   const bool portrait = core::isPortrait(ctx.w, ctx.h);
-  const double ox = in.mouseX - pressX, oy = in.mouseY - pressY;
+  const double ox = in.mouseX - strips.pressX, oy = in.mouseY - strips.pressY;
   const double along = portrait ? ox : oy, across = portrait ? oy : ox;
 
-  auto endPress = [&] {
-    stripPressPiece = nullptr;
-    stripPressIndex = -1;
-    stripGesture = 0;
-  };
   auto scrollStep = [&] {
-    const int i = stripPressIndex;
+    const int i = strips.pressIndex;
     const double d = portrait ? in.dx : in.dy;
-    stripScroll[i] -= d;
-    if (ctx.dt > 0) stripVel[i] = Fling::follow(stripVel[i], -d, ctx.dt);
-    if (stripScroll[i] < 0) {
-      stripScroll[i] = 0;
-      stripVel[i] = 0;
+    strips.scroll[i] -= d;
+    if (ctx.dt > 0) strips.vel[i] = Fling::follow(strips.vel[i], -d, ctx.dt);
+    if (strips.scroll[i] < 0) {
+      strips.scroll[i] = 0;
+      strips.vel[i] = 0;
     }
   };
   // The piece leaves the tray centred under the pointer and is dragged from there on.
   auto takeOut = [&] {
-    core::Piece& p = *stripPressPiece;
+    core::Piece& p = *strips.pressPiece;
     const double bw = puzzle.cellW + 2 * puzzle.pad, bh = puzzle.cellH + 2 * puzzle.pad;
     p.inTray = false;
     p.x = boardX(in.mouseX) - bw / 2;
     p.y = boardY(in.mouseY) - bh / 2;
     puzzle.bringToFront(p);
-    held = &p;
-    dragging = true;
-    grabX = bw / 2;
-    grabY = bh / 2;
+    startDrag(p, bw / 2, bh / 2);
     audio::play(audio::Sfx::Pickup);
     dirty = true;
-    endPress();
+    endStripPress();
   };
 
   if (in.mouseDown) {
-    if (stripGesture == 0) {
+    if (strips.gesture == Strips::kUndecided) {
       if (std::fabs(across) > kTrayGesturePx && std::fabs(across) > std::fabs(along)) {
-        stripGesture = 2;
-        if (stripPressPiece) takeOut();
+        strips.gesture = Strips::kDraggingOut;
+        if (strips.pressPiece) takeOut();
       } else if (std::fabs(along) > kTrayGesturePx) {
-        stripGesture = 1;
+        strips.gesture = Strips::kScrolling;
         scrollStep();
       }
-    } else if (stripGesture == 1) {
+    } else if (strips.gesture == Strips::kScrolling) {
       scrollStep();
     }
     return;
   }
   // Released: a tap takes the piece out and drops it at once (off the board it goes back).
-  if (stripGesture == 0 && stripPressPiece) {
-    core::Piece* p = stripPressPiece;
+  if (strips.gesture == Strips::kUndecided && strips.pressPiece) {
+    core::Piece* p = strips.pressPiece;
     takeOut();
     if (puzzle.drop(*p, s.boardLayout)) audio::play(audio::Sfx::Snap);
-    held = nullptr;
-    dragging = false;
+    letGo();
   }
-  endPress();
+  endStripPress();
 }
 
 }  // namespace ui::playing
