@@ -8,9 +8,8 @@
 //   BM_FirstFrame      the first frame of that puzzle: picture decoded, pieces cut and painted
 // Arguments: window width, height, and the board layout (0 Scatter, 2 ScrollTray).
 // The data files go to a temporary folder; nothing of the user's is read or written.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -226,13 +225,15 @@ void BM_FirstFrame(benchmark::State& state) {
 void BM_BoardPicture(benchmark::State& state) {
   for (auto _ : state) {
     ui::imagesShutdown();
-    benchmark::DoNotOptimize(ui::boardImage("level1", static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+    benchmark::DoNotOptimize(ui::boardImage("level1", static_cast<int>(state.range(0)),
+                                            static_cast<int>(state.range(1))));
   }
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
   for (int layout : {2, 0})
-    for (auto wh : {std::pair<int, int>{1280, 800}, {1920, 1080}}) b->Args({wh.first, wh.second, layout});
+    for (auto wh : {std::pair<int, int>{1280, 800}, {1920, 1080}})
+      b->Args({wh.first, wh.second, layout});
 }
 
 void firstSizes(benchmark::internal::Benchmark* b) {
@@ -242,15 +243,38 @@ void firstSizes(benchmark::internal::Benchmark* b) {
         b->Args({wh.first, wh.second, layout, picture});
 }
 
-BENCHMARK(BM_EmptyFrame)->Args({1280, 800, 2})->Args({1920, 1080, 2})->ArgNames({"w", "h", "layout"})
-    ->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_DragFrame)->Apply(sizes)->ArgNames({"w", "h", "layout"})
-    ->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_FirstFrame)->Apply(firstSizes)->ArgNames({"w", "h", "layout", "picture"})
-    ->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EmptyFrame)
+    ->Args({1280, 800, 2})
+    ->Args({1920, 1080, 2})
+    ->ArgNames({"w", "h", "layout"})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK(BM_DragFrame)
+    ->Apply(sizes)
+    ->ArgNames({"w", "h", "layout"})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK(BM_FirstFrame)
+    ->Apply(firstSizes)
+    ->ArgNames({"w", "h", "layout", "picture"})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 // Board sizes of a grandmaster puzzle of level 1 in the ScrollTray layout at 1280 x 800 and
 // 1920 x 1080, and the picture's own size (decoded, not shrunk).
-BENCHMARK(BM_BoardPicture)->Args({963, 642})->Args({1452, 968})->Args({2500, 1667})->ArgNames({"w", "h"})
-    ->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BoardPicture)
+    ->Args({963, 642})
+    ->Args({1452, 968})
+    ->Args({2500, 1667})
+    ->ArgNames({"w", "h"})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace

@@ -71,8 +71,10 @@ SDL_Texture* makePiece(Floor& f, int index) {
       const double dx = x - c, dy = y - c;
       const double d = dx * dx + dy * dy;
       uint32_t a = 0;
-      if (d <= radius * radius) a = 255;
-      else if (d <= (radius + 3) * (radius + 3)) a = 128;
+      if (d <= radius * radius)
+        a = 255;
+      else if (d <= (radius + 3) * (radius + 3))
+        a = 128;
       px[size_t(y) * kPieceSide + x] = argb(a, rgb, f.premultiplied);
     }
   }
@@ -85,8 +87,8 @@ SDL_Texture* makePiece(Floor& f, int index) {
 void makeOverlay(Floor& f, int w, int h) {
   if (f.overlay && f.overlayW == w && f.overlayH == h) return;
   if (f.overlay) SDL_DestroyTexture(f.overlay);
-  f.overlay = SDL_CreateTexture(f.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                SDL_TEXTUREACCESS_STREAMING, w, h);
+  f.overlay =
+      SDL_CreateTexture(f.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
   f.overlayW = w;
   f.overlayH = h;
   if (!f.overlay) return;
@@ -129,10 +131,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_Window* window = SDL_CreateWindow("render floor", SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, w, h,
-                                        SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
-                                            SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* window =
+      SDL_CreateWindow("render floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                       SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) {
     std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
     return 1;
@@ -155,8 +156,8 @@ int main(int argc, char** argv) {
   const SDL_BlendMode pre = SDL_ComposeCustomBlendMode(
       SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
       SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-  if (SDL_Texture* probe = SDL_CreateTexture(f.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_STATIC, 1, 1)) {
+  if (SDL_Texture* probe =
+          SDL_CreateTexture(f.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
     if (SDL_SetTextureBlendMode(probe, pre) == 0) {
       f.blend = pre;
       f.premultiplied = true;

@@ -39,7 +39,8 @@ void fillStore() {
   if (filled) return;
   filled = true;
   store::init();
-  for (int i = 0; i < 200; ++i) store::recordSolve("level" + std::to_string(1 + i % 40), 5 + i % 6, 6 + i % 6, 60000 + i * 137);
+  for (int i = 0; i < 200; ++i)
+    store::recordSolve("level" + std::to_string(1 + i % 40), 5 + i % 6, 6 + i % 6, 60000 + i * 137);
   core::Puzzle p("level40", 10, 11);
   p.layout(1280, 800, 96, store::BoardLayout::Scatter, 112);
   store::SavedPuzzle s = p.snapshot(true);
@@ -68,12 +69,14 @@ BENCHMARK(BM_SavesDocumentAndText)->Unit(benchmark::kMicrosecond);
 
 void BM_SealSavesText(benchmark::State& state) {
   fillStore();
-  const std::string text = store::detail::savesToJson(store::currentPuzzle(), store::solves()).dump();
+  const std::string text =
+      store::detail::savesToJson(store::currentPuzzle(), store::solves()).dump();
   for (auto _ : state) {
     std::string sealed = platform::saveEncrypt(text);
     benchmark::DoNotOptimize(sealed.data());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
   state.SetLabel(std::to_string(text.size()) + " bytes");
 }
 BENCHMARK(BM_SealSavesText)->Unit(benchmark::kMicrosecond);

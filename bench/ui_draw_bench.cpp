@@ -8,8 +8,8 @@
 
 #include "core/levels.h"
 #include "core/puzzle.h"
-#include "ui/gpu.h"
 #include "ui/cutouts.h"
+#include "ui/gpu.h"
 
 namespace {
 
@@ -62,7 +62,11 @@ void BM_FirstFrameAllPieces10x11(benchmark::State& state) {
   state.counters["pieceW"] = puzzle.cellW + 2 * puzzle.pad;
   cairo_surface_destroy(picture);
 }
-BENCHMARK(BM_FirstFrameAllPieces10x11)->Arg(0)->Arg(1)->ArgName("fullPicture")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrameAllPieces10x11)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("fullPicture")
+    ->Unit(benchmark::kMillisecond);
 
 // Every later frame: 110 cache hits, one key build and one lookup each.
 void BM_SteadyFrameAllPieces10x11(benchmark::State& state) {
@@ -74,7 +78,8 @@ void BM_SteadyFrameAllPieces10x11(benchmark::State& state) {
   puzzle.layout(1280, 800, 96, store::BoardLayout::Scatter, 112);
   cairo_surface_t* picture =
       makePicture(int(std::lround(puzzle.boardW)), int(std::lround(puzzle.boardH)));
-  for (const core::Piece& piece : puzzle.pieces) ui::pieceTexture(level.id, puzzle, piece, picture, false);
+  for (const core::Piece& piece : puzzle.pieces)
+    ui::pieceTexture(level.id, puzzle, piece, picture, false);
   for (auto _ : state) {
     for (const core::Piece& piece : puzzle.pieces) {
       SDL_Texture* tex = ui::pieceTexture(level.id, puzzle, piece, picture, false);

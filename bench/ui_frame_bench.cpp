@@ -7,9 +7,8 @@
 // are made without vsync, so a present does not wait for the display. CPU time is that of the
 // whole process (Mesa's llvmpipe draws on threads of its own); an X server's own work for a
 // present is not in it.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 #include <cairo.h>
 
 #include <cstdint>
@@ -110,8 +109,9 @@ void BM_EmptyFrame(benchmark::State& state) {
   }
   for (int i = 0; i < 5; ++i) emptyFrame(win);  // first frames set up the driver
   for (auto _ : state) emptyFrame(win);
-  state.SetLabel(std::string(driver.label) + (win.overlay.premultiplied ? " premultiplied" : " straight") +
-                 " " + std::to_string(w) + "x" + std::to_string(h));
+  state.SetLabel(std::string(driver.label) +
+                 (win.overlay.premultiplied ? " premultiplied" : " straight") + " " +
+                 std::to_string(w) + "x" + std::to_string(h));
 }
 BENCHMARK(BM_EmptyFrame)
     ->ArgsProduct({{0, 1, 2}, {0, 1}})
@@ -147,7 +147,8 @@ std::vector<uint32_t> pageOverlay(int w, int h) {
   std::vector<uint32_t> px(size_t(w) * h);
   const int stride = cairo_image_surface_get_stride(s);
   const unsigned char* data = cairo_image_surface_get_data(s);
-  for (int y = 0; y < h; ++y) std::memcpy(&px[size_t(y) * w], data + size_t(y) * stride, size_t(w) * 4);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&px[size_t(y) * w], data + size_t(y) * stride, size_t(w) * 4);
   cairo_surface_destroy(s);
   return px;
 }

@@ -210,7 +210,7 @@ int main(int argc, char** argv) {
 
   bool running = true;
   bool backToBack = false;  // this frame follows the last present without pacing or rest
-  int64_t turns = 0;  // times round the loop
+  int64_t turns = 0;        // times round the loop
   while (running) {
     // Opening the audio device and decoding the effects takes 10 to 20 ms that the first frame
     // need not wait for: nothing sounds before the player has seen the window.
@@ -346,8 +346,8 @@ int main(int argc, char** argv) {
       ui::sleepSeconds(next.paceUntil - nowSeconds());
       backToBack = false;
     }
-    for (int ms; !ui::terminationRequested() &&
-                 (ms = ui::restSliceMs(nowSeconds(), next.restUntil)) > 0;) {
+    for (int ms;
+         !ui::terminationRequested() && (ms = ui::restSliceMs(nowSeconds(), next.restUntil)) > 0;) {
       backToBack = false;
       // The event stays in the queue (no event structure given): the next frame drains it.
       if (SDL_WaitEventTimeout(nullptr, ms)) break;

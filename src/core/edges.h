@@ -30,8 +30,9 @@ struct Mulberry32 {
   double next();  // advances the state; a number in [0, 1) with 32 random bits
 };
 
-uint32_t hash31(const std::string& s);                // h = h * 31 + byte over the bytes; "" -> 0
-void shuffleIndices(std::vector<int>& a, Mulberry32& g);  // in place, exactly size - 1 draws (none below 2)
+uint32_t hash31(const std::string& s);  // h = h * 31 + byte over the bytes; "" -> 0
+void shuffleIndices(std::vector<int>& a,
+                    Mulberry32& g);  // in place, exactly size - 1 draws (none below 2)
 
 // Sides of every piece, [row][col]; one generator over all horizontal seams, then all vertical
 // ones, each row-major. Non-positive sizes give an empty grid.
@@ -72,10 +73,18 @@ void buildPiecePath(Context* cr, double w, double h, double pad, const PieceEdge
   for (int i = 0; i < path.count; ++i) {
     const PathStep& s = path.steps[i];
     switch (s.kind) {
-      case PathStep::Move: cairo_move_to(cr, s.x1, s.y1); break;
-      case PathStep::Line: cairo_line_to(cr, s.x1, s.y1); break;
-      case PathStep::Curve: cairo_curve_to(cr, s.x1, s.y1, s.x2, s.y2, s.x3, s.y3); break;
-      case PathStep::Close: cairo_close_path(cr); break;
+      case PathStep::Move:
+        cairo_move_to(cr, s.x1, s.y1);
+        break;
+      case PathStep::Line:
+        cairo_line_to(cr, s.x1, s.y1);
+        break;
+      case PathStep::Curve:
+        cairo_curve_to(cr, s.x1, s.y1, s.x2, s.y2, s.x3, s.y3);
+        break;
+      case PathStep::Close:
+        cairo_close_path(cr);
+        break;
     }
   }
 }

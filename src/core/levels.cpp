@@ -79,8 +79,12 @@ const Level* levelById(const std::string& id) {
   return nullptr;
 }
 
-std::string levelImagePath(const Level& level) { return paths::asset("assets/levels/" + level.id + ".jpg"); }
+std::string levelImagePath(const Level& level) {
+  return paths::asset("assets/levels/" + level.id + ".jpg");
+}
 
-std::string levelBlurPath(const Level& level) { return paths::asset("assets/levels/" + level.id + "_blur.jpg"); }
+std::string levelBlurPath(const Level& level) {
+  return paths::asset("assets/levels/" + level.id + "_blur.jpg");
+}
 
 }  // namespace core

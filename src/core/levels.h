@@ -12,12 +12,12 @@ struct Level {
   std::string source;  // file name of the photo the picture was made from
   int32_t width;       // picture size in pixels: the board's aspect ratio
   int32_t height;
-  int32_t number;      // the digits after "level"
+  int32_t number;  // the digits after "level"
 };
 
-const std::vector<Level>& levels();               // the 40 levels in play order
-const Level* levelById(const std::string& id);    // exact, case-sensitive match, or null
-std::string levelImagePath(const Level& level);   // asset path of assets/levels/<id>.jpg
-std::string levelBlurPath(const Level& level);    // asset path of assets/levels/<id>_blur.jpg
+const std::vector<Level>& levels();              // the 40 levels in play order
+const Level* levelById(const std::string& id);   // exact, case-sensitive match, or null
+std::string levelImagePath(const Level& level);  // asset path of assets/levels/<id>.jpg
+std::string levelBlurPath(const Level& level);   // asset path of assets/levels/<id>_blur.jpg
 
 }  // namespace core

@@ -35,10 +35,20 @@ bool insideOutline(const Piece& p, int rotation, double cellW, double cellH, dou
   const double dx = px - (p.x + bw / 2), dy = py - (p.y + bh / 2);
   double lx = dx, ly = dy;
   switch (rotation) {
-    case 90: lx = dy; ly = -dx; break;
-    case 180: lx = -dx; ly = -dy; break;
-    case 270: lx = -dy; ly = dx; break;
-    default: break;
+    case 90:
+      lx = dy;
+      ly = -dx;
+      break;
+    case 180:
+      lx = -dx;
+      ly = -dy;
+      break;
+    case 270:
+      lx = -dy;
+      ly = dx;
+      break;
+    default:
+      break;
   }
   return pathContains(piecePath(cellW, cellH, pad, p.edges), lx + bw / 2, ly + bh / 2);
 }
@@ -75,8 +85,7 @@ std::vector<int> Puzzle::drawOrder() const {
   order.reserve(pieces.size());
   for (int i = 0; i < static_cast<int>(pieces.size()); ++i)
     if (!pieces[i].inTray) order.push_back(i);
-  std::sort(order.begin(), order.end(),
-            [this](int a, int b) { return stacksBelow(pieces, a, b); });
+  std::sort(order.begin(), order.end(), [this](int a, int b) { return stacksBelow(pieces, a, b); });
   return order;
 }
 

@@ -24,8 +24,7 @@ Zone makeZone(double x, double y, double w, double h) {
 
 }  // namespace
 
-void Puzzle::computeZones(double W, double H, double top, store::BoardLayout layout,
-                          double trayD) {
+void Puzzle::computeZones(double W, double H, double top, store::BoardLayout layout, double trayD) {
   const bool portrait = isPortrait(W, H);
   const bool scroll = layout == store::BoardLayout::ScrollTray;
 
@@ -143,7 +142,8 @@ void Puzzle::layout(double W, double H, double top, store::BoardLayout layout, d
 
 void Puzzle::scatter(int salt) {
   // Unsigned sum: wraps instead of overflowing after very many reshuffles.
-  scatterRound = static_cast<int32_t>(static_cast<uint32_t>(scatterRound) + static_cast<uint32_t>(salt));
+  scatterRound =
+      static_cast<int32_t>(static_cast<uint32_t>(scatterRound) + static_cast<uint32_t>(salt));
   const double bw = cellW + 2 * pad;
   const double bh = cellH + 2 * pad;
 
@@ -211,7 +211,8 @@ void Puzzle::scatter(int salt) {
     } else {
       Slots* best = &slots.front();
       for (Slots& s : slots)
-        if (static_cast<double>(s.used) / s.capacity < static_cast<double>(best->used) / best->capacity)
+        if (static_cast<double>(s.used) / s.capacity <
+            static_cast<double>(best->used) / best->capacity)
           best = &s;
       const Zone& z = *best->zone;
       const int cell = best->used % best->capacity;

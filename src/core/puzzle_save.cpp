@@ -62,8 +62,8 @@ bool Puzzle::restore(const store::SavedPuzzle& saved, bool landscape) {
   elapsedMs = saved.elapsedMs;
 
   for (const store::SavedPiece& sp : saved.pieces) {
-    auto it = std::find_if(pieces.begin(), pieces.end(),
-                           [&](const Piece& p) { return p.id == sp.id; });
+    auto it =
+        std::find_if(pieces.begin(), pieces.end(), [&](const Piece& p) { return p.id == sp.id; });
     if (it == pieces.end()) continue;
     Piece& p = *it;
     p.placed = sp.placed;

@@ -19,10 +19,10 @@ struct CatalogEntry {
 };
 
 struct Catalog {
-  const char* code;         // two lower-case letters
-  const char* nativeName;   // the language's name in itself
+  const char* code;        // two lower-case letters
+  const char* nativeName;  // the language's name in itself
   const char* englishName;
-  bool rtl;                 // written right to left
+  bool rtl;  // written right to left
   const CatalogEntry* entries;
   size_t count;
 };

@@ -88,7 +88,8 @@ std::string tr(const std::string& key) {
   return it == s.lookup.end() ? key : std::string(it->second);
 }
 
-std::string tr(const std::string& key, std::initializer_list<std::pair<const char*, std::string>> values) {
+std::string tr(const std::string& key,
+               std::initializer_list<std::pair<const char*, std::string>> values) {
   std::string s = tr(key);
   for (const auto& [name, value] : values) {
     const std::string token = std::string("{{") + name + "}}";
@@ -104,7 +105,8 @@ std::string tr(const std::string& key, std::initializer_list<std::pair<const cha
 const std::vector<Language>& languages() {
   static const std::vector<Language> kAll = [] {
     std::vector<Language> all;
-    for (const i18n_data::Catalog& c : i18n_data::kCatalogs) all.push_back({c.code, c.nativeName, c.englishName, c.rtl});
+    for (const i18n_data::Catalog& c : i18n_data::kCatalogs)
+      all.push_back({c.code, c.nativeName, c.englishName, c.rtl});
     return all;
   }();
   return kAll;

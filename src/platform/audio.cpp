@@ -20,11 +20,16 @@ constexpr int kMixerMax = MIX_MAX_VOLUME;  // 128
 
 const char* effectFile(Sfx e) {
   switch (e) {
-    case Click: return "assets/audio/sfx_click.ogg";
-    case Pickup: return "assets/audio/sfx_pickup.ogg";
-    case Drop: return "assets/audio/sfx_drop.ogg";
-    case Snap: return "assets/audio/sfx_snap.ogg";
-    case Success: return "assets/audio/sfx_success.ogg";
+    case Click:
+      return "assets/audio/sfx_click.ogg";
+    case Pickup:
+      return "assets/audio/sfx_pickup.ogg";
+    case Drop:
+      return "assets/audio/sfx_drop.ogg";
+    case Snap:
+      return "assets/audio/sfx_snap.ogg";
+    case Success:
+      return "assets/audio/sfx_success.ogg";
   }
   return "";
 }
@@ -84,7 +89,8 @@ bool init() {
   }
   const std::string musicPath = paths::asset(kMusicFile);
   s.music = Mix_LoadMUS(musicPath.c_str());
-  if (!s.music) std::fprintf(stderr, "[audio] Musik fehlt: %s (%s)\n", musicPath.c_str(), SDL_GetError());
+  if (!s.music)
+    std::fprintf(stderr, "[audio] Musik fehlt: %s (%s)\n", musicPath.c_str(), SDL_GetError());
   s.open = true;
   setMusicVolume(s.musicVolume);
   return true;

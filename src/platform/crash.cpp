@@ -47,13 +47,20 @@ void writePiece(int fd, const char* p, size_t n) {
 
 const char* signalText(int sig) {
   switch (sig) {
-    case SIGILL: return "SIGILL (unerlaubter Befehl)\n";
-    case SIGTRAP: return "SIGTRAP (fataler GLib-Fehler \xE2\x80\x94 fehlt eine Ressource?)\n";
-    case SIGABRT: return "SIGABRT (abgebrochen)\n";
-    case SIGBUS: return "SIGBUS (Busfehler)\n";
-    case SIGFPE: return "SIGFPE (Rechenfehler)\n";
-    case SIGSEGV: return "SIGSEGV (Zugriff auf fremden Speicher)\n";
-    default: return "unbekanntes Signal\n";
+    case SIGILL:
+      return "SIGILL (unerlaubter Befehl)\n";
+    case SIGTRAP:
+      return "SIGTRAP (fataler GLib-Fehler \xE2\x80\x94 fehlt eine Ressource?)\n";
+    case SIGABRT:
+      return "SIGABRT (abgebrochen)\n";
+    case SIGBUS:
+      return "SIGBUS (Busfehler)\n";
+    case SIGFPE:
+      return "SIGFPE (Rechenfehler)\n";
+    case SIGSEGV:
+      return "SIGSEGV (Zugriff auf fremden Speicher)\n";
+    default:
+      return "unbekanntes Signal\n";
   }
 }
 
@@ -62,10 +69,12 @@ const char* signalText(int sig) {
 void installCrashHandler() {
   g_ready = false;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  const std::string folder = (runtime && runtime[0] != '\0') ? std::string(runtime) : paths::dataDir();
+  const std::string folder =
+      (runtime && runtime[0] != '\0') ? std::string(runtime) : paths::dataDir();
 
   // A path cut off by the buffer would name some other file; then no report is written.
-  const int pathLen = std::snprintf(g_path, sizeof g_path, "%s/%s_crash.txt", folder.c_str(), kProgram);
+  const int pathLen =
+      std::snprintf(g_path, sizeof g_path, "%s/%s_crash.txt", folder.c_str(), kProgram);
   const bool pathFits = pathLen > 0 && static_cast<size_t>(pathLen) < sizeof g_path;
   if (!pathFits) g_path[0] = '\0';
 
@@ -80,7 +89,8 @@ void installCrashHandler() {
   g_context[0] = '\0';
   g_ready = pathFits;
 
-  for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS, SIGTRAP}) std::signal(sig, onFatalSignal);
+  for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS, SIGTRAP})
+    std::signal(sig, onFatalSignal);
 }
 
 void setCrashContext(const char* text) {

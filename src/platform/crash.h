@@ -9,12 +9,14 @@
 // fit the prepared buffer no report is written. Failures are silent.
 namespace platform {
 
-void installCrashHandler();               // prepares path and header, clears the context, installs the handler; once at start-up
-void setCrashContext(const char* text);   // null clears; otherwise keeps the first 120 bytes for the report's "Zuletzt: " line
+void installCrashHandler();  // prepares path and header, clears the context, installs the handler;
+                             // once at start-up
+void setCrashContext(const char* text);  // null clears; otherwise keeps the first 120 bytes for the
+                                         // report's "Zuletzt: " line
 
 // Read-only diagnostics, for tests.
-const char* crashContext();               // the context a report would name now; "" when none
+const char* crashContext();  // the context a report would name now; "" when none
 
 }  // namespace platform
 
-extern "C" void onFatalSignal(int sig);   // the handler itself (C linkage, async-signal-safe)
+extern "C" void onFatalSignal(int sig);  // the handler itself (C linkage, async-signal-safe)

@@ -46,7 +46,8 @@ FILE* openPicture(const std::string& path) {
 }
 
 void reportUnreadable(const std::string& path, const char* reason) {
-  std::fprintf(stderr, "[image] %s nicht lesbar: %s\n", path.c_str(), reason ? reason : "unbekannt");
+  std::fprintf(stderr, "[image] %s nicht lesbar: %s\n", path.c_str(),
+               reason ? reason : "unbekannt");
 }
 
 constexpr int kMaxFillBeforeSoi = 64;
@@ -79,7 +80,8 @@ const char* badJpegTables(FILE* f) {
       do c = nextByte(f);
       while (c == 0xFF);
       if (c == EOF || c == 0xD9) break;
-      if (c == 0x00 || (c >= 0xD0 && c <= 0xD7) || c == 0xD8 || c == 0x01) continue;  // no length follows
+      if (c == 0x00 || (c >= 0xD0 && c <= 0xD7) || c == 0xD8 || c == 0x01)
+        continue;  // no length follows
       const int hi = nextByte(f), lo = nextByte(f);
       if (hi == EOF || lo == EOF) break;
       long left = ((hi << 8) | lo) - 2;
@@ -87,15 +89,19 @@ const char* badJpegTables(FILE* f) {
       if (c == 0xC0 || c == 0xC1 || c == 0xC2) progressive = c == 0xC2;
       if (c == 0xDA && left <= 62) {  // start of scan: the tables its components use must exist
         unsigned char sos[62];
-        if (std::fread(sos, 1, static_cast<size_t>(left), f) != static_cast<size_t>(left) || left < 1) break;
+        if (std::fread(sos, 1, static_cast<size_t>(left), f) != static_cast<size_t>(left) ||
+            left < 1)
+          break;
         const int n = sos[0];
         if (left != 4 + 2 * n) break;  // the decoder refuses this length itself
         const int ss = sos[1 + 2 * n];
         const bool usesDc = ss == 0, usesAc = !progressive || ss > 0;
         for (int i = 0; i < n && !verdict; ++i) {
           const int td = sos[2 + 2 * i] >> 4, ta = sos[2 + 2 * i] & 15;
-          if (td > 3 || (usesDc && !defined[0][td])) verdict = "bad DC huff";
-          else if (ta > 3 || (usesAc && !defined[1][ta])) verdict = "bad AC huff";
+          if (td > 3 || (usesDc && !defined[0][td]))
+            verdict = "bad DC huff";
+          else if (ta > 3 || (usesAc && !defined[1][ta]))
+            verdict = "bad AC huff";
         }
         continue;
       }
@@ -139,12 +145,14 @@ const char* pngChunkPastEnd(FILE* f) {
   const char* verdict = nullptr;
   unsigned char sig[8];
   long size = -1;
-  if (std::fread(sig, 1, 8, f) == 8 && std::memcmp(sig, kSignature, 8) == 0 && std::fseek(f, 0, SEEK_END) == 0 &&
-      (size = std::ftell(f)) >= 0 && std::fseek(f, 8, SEEK_SET) == 0) {
+  if (std::fread(sig, 1, 8, f) == 8 && std::memcmp(sig, kSignature, 8) == 0 &&
+      std::fseek(f, 0, SEEK_END) == 0 && (size = std::ftell(f)) >= 0 &&
+      std::fseek(f, 8, SEEK_SET) == 0) {
     long at = 8;
     unsigned char head[8];
     while (std::fread(head, 1, 8, f) == 8) {
-      const uint32_t length = uint32_t{head[0]} << 24 | uint32_t{head[1]} << 16 | uint32_t{head[2]} << 8 | head[3];
+      const uint32_t length =
+          uint32_t{head[0]} << 24 | uint32_t{head[1]} << 16 | uint32_t{head[2]} << 8 | head[3];
       at += 8;
       if (length > static_cast<uint64_t>(size - at)) {
         verdict = "outofdata";
@@ -186,8 +194,13 @@ void targetSize(int w, int h, int maxW, int maxH, int* dstW, int* dstH) {
 class BoxShrink {
  public:
   BoxShrink(int w, int h, int dstW, int dstH)
-      : h_(h), dstW_(dstW), dstH_(dstH), colStart_(size_t(dstW) + 1), colEnd_(size_t(dstW)),
-        sums_(size_t(dstW) * 3), out_(size_t(dstW) * 3) {
+      : h_(h),
+        dstW_(dstW),
+        dstH_(dstH),
+        colStart_(size_t(dstW) + 1),
+        colEnd_(size_t(dstW)),
+        sums_(size_t(dstW) * 3),
+        out_(size_t(dstW) * 3) {
     for (int64_t x = 0; x < dstW; ++x) {
       colStart_[x] = x * w / dstW;
       const int64_t x1 = (x + 1) * w / dstW;
@@ -275,7 +288,8 @@ struct Build {
     if (!p) return;
     uint32_t* out = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(outRow++) * stride);
     const int n = cairo_image_surface_get_width(surface);
-    for (int x = 0; x < n; ++x, p += 3) out[x] = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | uint32_t{p[2]};
+    for (int x = 0; x < n; ++x, p += 3)
+      out[x] = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | uint32_t{p[2]};
   }
   cairo_surface_t* finish() {
     cairo_surface_mark_dirty(surface);

@@ -41,7 +41,9 @@ std::string exeDir() {
   return exeDirFromLink(buf, n < 0 ? 0 : static_cast<long>(n));
 }
 
-std::string dataDirFrom(const EnvFn& env) { return userDir(env, "XDG_DATA_HOME", "/.local/share/"); }
+std::string dataDirFrom(const EnvFn& env) {
+  return userDir(env, "XDG_DATA_HOME", "/.local/share/");
+}
 std::string cacheDirFrom(const EnvFn& env) { return userDir(env, "XDG_CACHE_HOME", "/.cache/"); }
 
 std::vector<std::string> assetCandidates(const std::string& exe, const EnvFn& env) {
@@ -61,7 +63,8 @@ std::vector<std::string> assetCandidates(const std::string& exe, const EnvFn& en
 
 std::string findAssetRoot(const std::vector<std::string>& candidates, const std::string& fallback) {
   for (const std::string& c : candidates) {
-    if (platform::fs::isDir(c + "/assets/fonts") && platform::fs::isDir(c + "/assets/levels")) return c;
+    if (platform::fs::isDir(c + "/assets/fonts") && platform::fs::isDir(c + "/assets/levels"))
+      return c;
   }
   return fallback;
 }

@@ -19,7 +19,8 @@ constexpr size_t kNonceAt = 5;
 constexpr size_t kMacAt = kNonceAt + kNonceLen;  // 29
 constexpr size_t kHeaderLen = kMacAt + kMacLen;  // 45
 
-static_assert(crypto_aead_xchacha20poly1305_ietf_NPUBBYTES == kNonceLen, "XChaCha20 nonce is 24 bytes");
+static_assert(crypto_aead_xchacha20poly1305_ietf_NPUBBYTES == kNonceLen,
+              "XChaCha20 nonce is 24 bytes");
 static_assert(crypto_aead_xchacha20poly1305_ietf_ABYTES == kMacLen, "Poly1305 tag is 16 bytes");
 static_assert(crypto_aead_xchacha20poly1305_ietf_KEYBYTES == kKeyLen, "key is 32 bytes");
 
@@ -57,9 +58,10 @@ void makeNonce(uint8_t nonce[kNonceLen]) {
     drawn = false;
   }
   if (!drawn) randombytes_buf(nonce, kNonceLen);
-  const uint64_t ticks = static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-          .count());
+  const uint64_t ticks =
+      static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count());
   for (size_t b = 0; b < 8; ++b) nonce[b] ^= static_cast<uint8_t>(ticks >> (8 * b));
 }
 
@@ -82,8 +84,8 @@ std::string saveEncrypt(const std::string& plain) {
   for (size_t i = 0; i < kNonceLen; ++i) base[kNonceAt + i] = nonce[i];
   // No associated data: the header fields are covered because a changed nonce changes the key
   // stream and tag, and magic and version are checked before opening.
-  crypto_aead_xchacha20poly1305_ietf_encrypt_detached(base + kHeaderLen, base + kMacAt, nullptr, bytes(plain), n,
-                                                      nullptr, 0, nullptr, nonce, key);
+  crypto_aead_xchacha20poly1305_ietf_encrypt_detached(
+      base + kHeaderLen, base + kMacAt, nullptr, bytes(plain), n, nullptr, 0, nullptr, nonce, key);
   sodium_memzero(key, sizeof key);
   return out;
 }

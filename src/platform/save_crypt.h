@@ -13,8 +13,12 @@ constexpr int kOpened = 0;   // well formed and authentic; out holds the text
 constexpr int kEmpty = 1;    // data was empty
 constexpr int kDamaged = 2;  // too short, wrong magic or version, or authentication failed
 
-std::string saveEncrypt(const std::string& plain);           // container of n + 45 bytes, new nonce each call
-int saveDecrypt(const std::string& data, std::string* out);  // kOpened, kEmpty or kDamaged; out (may be null) left empty unless kOpened
-bool looksSealed(const std::string& data);                   // at least 45 bytes and the magic; version not examined, nothing decrypted
+std::string saveEncrypt(
+    const std::string& plain);  // container of n + 45 bytes, new nonce each call
+int saveDecrypt(
+    const std::string& data,
+    std::string* out);  // kOpened, kEmpty or kDamaged; out (may be null) left empty unless kOpened
+bool looksSealed(const std::string& data);  // at least 45 bytes and the magic; version not
+                                            // examined, nothing decrypted
 
 }  // namespace platform

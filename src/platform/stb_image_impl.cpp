@@ -53,11 +53,16 @@ JpegRows decodeJpegRows(FILE* f, const JpegRowSink& sink) {
       r->w_lores = (z->s->img_x + r->hs - 1) / r->hs;
       r->ypos = 0;
       r->line0 = r->line1 = z->img_comp[k].data;
-      if (r->hs == 1 && r->vs == 1) r->resample = resample_row_1;
-      else if (r->hs == 1 && r->vs == 2) r->resample = stbi__resample_row_v_2;
-      else if (r->hs == 2 && r->vs == 1) r->resample = stbi__resample_row_h_2;
-      else if (r->hs == 2 && r->vs == 2) r->resample = z->resample_row_hv_2_kernel;
-      else r->resample = stbi__resample_row_generic;
+      if (r->hs == 1 && r->vs == 1)
+        r->resample = resample_row_1;
+      else if (r->hs == 1 && r->vs == 2)
+        r->resample = stbi__resample_row_v_2;
+      else if (r->hs == 2 && r->vs == 1)
+        r->resample = stbi__resample_row_h_2;
+      else if (r->hs == 2 && r->vs == 2)
+        r->resample = z->resample_row_hv_2_kernel;
+      else
+        r->resample = stbi__resample_row_generic;
     }
     if (ready) {
       const unsigned w = z->s->img_x, h = z->s->img_y;
@@ -80,7 +85,8 @@ JpegRows decodeJpegRows(FILE* f, const JpegRowSink& sink) {
           if (n == 3) {
             z->YCbCr_to_RGB_kernel(out.data(), coutput[0], coutput[1], coutput[2], int(w), 3);
           } else {
-            for (unsigned i = 0; i < w; ++i) out[3 * i] = out[3 * i + 1] = out[3 * i + 2] = coutput[0][i];
+            for (unsigned i = 0; i < w; ++i)
+              out[3 * i] = out[3 * i + 1] = out[3 * i + 2] = coutput[0][i];
           }
           sink.row(sink.user, int(j), out.data());
         }

@@ -1,11 +1,12 @@
 // The JSON value, its recursive-descent reader and its compact writer.
 #include "store/json.h"
 
+#include <locale.h>
+
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 #include <string>
 #include <system_error>
 
@@ -79,7 +80,8 @@ struct Parser {
   // Four bytes after "\u", each a hex digit or counting as 0; the caller checked they exist.
   unsigned quad(std::size_t at) const {
     unsigned v = 0;
-    for (std::size_t i = 0; i < 4; ++i) v = (v << 4) | static_cast<unsigned>(hexDigit(text[at + i]));
+    for (std::size_t i = 0; i < 4; ++i)
+      v = (v << 4) | static_cast<unsigned>(hexDigit(text[at + i]));
     return v;
   }
 
@@ -108,14 +110,30 @@ struct Parser {
       }
       const char e = text[pos++];
       switch (e) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '"':
+          out += '"';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case '/':
+          out += '/';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
         case 'u': {
           if (text.size() - pos < 4) {
             fail();
@@ -265,11 +283,21 @@ void dumpString(const std::string& s, std::string& out) {
     out.append(s, run, i - run);
     run = i + 1;
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         out += "\\u00";
         out += kHex[c >> 4];
@@ -281,7 +309,8 @@ void dumpString(const std::string& s, std::string& out) {
 }
 
 void dumpNumber(double x, std::string& out) {
-  // NaN and the infinities have no JSON form the reader would take back; null keeps the file readable.
+  // NaN and the infinities have no JSON form the reader would take back; null keeps the file
+  // readable.
   if (!std::isfinite(x)) {
     out += "null";
     return;
@@ -303,9 +332,15 @@ void dumpNumber(double x, std::string& out) {
 
 void dumpValue(const Value& v, std::string& out) {
   switch (v.type) {
-    case Value::Bool: out += v.boolean ? "true" : "false"; break;
-    case Value::Number: dumpNumber(v.number, out); break;
-    case Value::String: dumpString(v.string, out); break;
+    case Value::Bool:
+      out += v.boolean ? "true" : "false";
+      break;
+    case Value::Number:
+      dumpNumber(v.number, out);
+      break;
+    case Value::String:
+      dumpString(v.string, out);
+      break;
     case Value::Array: {
       out += '[';
       bool first = true;
@@ -330,7 +365,9 @@ void dumpValue(const Value& v, std::string& out) {
       out += '}';
       break;
     }
-    default: out += "null"; break;
+    default:
+      out += "null";
+      break;
   }
 }
 

@@ -23,12 +23,14 @@ struct Value {
   std::vector<Value> array;
   std::map<std::string, Value> object;  // ordered by key, bytes compared unsigned
 
-  std::string dump() const;   // compact text: no whitespace, keys in byte order; NaN and infinities as null
-  int asInt(int def) const;   // Number: floor(number + 0.5); outside the int32 range or NaN: -2147483648; else def
+  std::string dump()
+      const;  // compact text: no whitespace, keys in byte order; NaN and infinities as null
+  int asInt(int def)
+      const;  // Number: floor(number + 0.5); outside the int32 range or NaN: -2147483648; else def
   const Value& operator[](const std::string& key) const;  // the member, or a shared null value
   const Value& operator[](std::size_t index) const;       // the element, or a shared null value
-  std::size_t size() const;                               // elements of an Array, members of an Object, else 0
-  bool has(const std::string& key) const;                 // an Object holding the key
+  std::size_t size() const;                // elements of an Array, members of an Object, else 0
+  bool has(const std::string& key) const;  // an Object holding the key
 };
 
 // Values of one type, for building documents.
@@ -40,8 +42,13 @@ Value objectValue();  // empty
 // Arrays and objects nested deeper than this make a document malformed.
 constexpr int kMaxDepth = 256;
 
-Value parse(const std::string& text);  // the value the text begins with (the rest is ignored); null on any error
-bool parseFile(const std::string& path, Value* out);  // true when the file opened and did not parse to null; else out untouched
-bool writeFileAtomic(const std::string& path, const Value& value);  // writes path + ".tmp", then renames it over path in one step
+Value parse(const std::string&
+                text);  // the value the text begins with (the rest is ignored); null on any error
+bool parseFile(
+    const std::string& path,
+    Value* out);  // true when the file opened and did not parse to null; else out untouched
+bool writeFileAtomic(
+    const std::string& path,
+    const Value& value);  // writes path + ".tmp", then renames it over path in one step
 
 }  // namespace js

@@ -25,7 +25,8 @@ bool writeFileAtomic(const std::string& path, const Value& value) {
   std::FILE* f = std::fopen(tmp.c_str(), "wb");
   if (!f) return false;
   const std::string text = value.dump();
-  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
+  const bool written =
+      std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
   // A close that fails (a full disk reported late) means the temporary file is not whole.
   const bool closed = std::fclose(f) == 0;
   if (!written || !closed) return false;

@@ -23,9 +23,13 @@ js::Value object() { return js::objectValue(); }
 
 // Members are added in key order, so the hint makes each insertion constant time; the frame
 // waits for every autosave.
-void put(js::Value& obj, const char* key, js::Value v) { obj.object.emplace_hint(obj.object.end(), key, std::move(v)); }
+void put(js::Value& obj, const char* key, js::Value v) {
+  obj.object.emplace_hint(obj.object.end(), key, std::move(v));
+}
 
-std::string stringOr(const js::Value& v) { return v.type == js::Value::String ? v.string : std::string(); }
+std::string stringOr(const js::Value& v) {
+  return v.type == js::Value::String ? v.string : std::string();
+}
 
 bool boolOr(const js::Value& v) { return v.type == js::Value::Bool && v.boolean; }
 
@@ -88,7 +92,8 @@ enum class SlotRead { Accepted, Damaged, UnknownGrid, UnknownLevel };
 // whole (no level id, no grid, no piece) is Damaged; a whole one may name a grid or a level the
 // game does not have.
 SlotRead slotFromJson(const js::Value& c, SavedPuzzle* out) {
-  if (c.type != js::Value::Object || c["imageId"].type != js::Value::String) return SlotRead::Damaged;
+  if (c.type != js::Value::Object || c["imageId"].type != js::Value::String)
+    return SlotRead::Damaged;
   SavedPuzzle& p = *out;
   p.imageId = c["imageId"].string;
   p.rows = c["rows"].asInt(0);
@@ -158,10 +163,11 @@ void savesFromJson(const js::Value& root, SavedPuzzle* slot, std::vector<SolveEn
   // A refused slot ends the puzzle in progress without the player having done anything, so it
   // is said why; damage is dropped without a word.
   if (!file.empty() && verdict == SlotRead::UnknownGrid)
-    std::fprintf(stderr, "[storage] %s: Spielstand mit unbekanntem Raster %dx%d verworfen\n", file.c_str(),
-                 static_cast<int>(read.rows), static_cast<int>(read.cols));
+    std::fprintf(stderr, "[storage] %s: Spielstand mit unbekanntem Raster %dx%d verworfen\n",
+                 file.c_str(), static_cast<int>(read.rows), static_cast<int>(read.cols));
   if (!file.empty() && verdict == SlotRead::UnknownLevel)
-    std::fprintf(stderr, "[storage] %s: Spielstand eines unbekannten Levels verworfen\n", file.c_str());
+    std::fprintf(stderr, "[storage] %s: Spielstand eines unbekannten Levels verworfen\n",
+                 file.c_str());
   for (const js::Value& e : root["solves_list"].array) {
     SolveEntry s;
     s.imageId = stringOr(e["imageId"]);

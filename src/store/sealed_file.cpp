@@ -86,7 +86,8 @@ bool moveToFreeName(const std::string& path, const std::string& aside) {
 void setAside(const std::string& path) {
   bool moved = false;
   for (int n = 1; n <= kMaxAsideNames && !moved; ++n) {
-    const std::string aside = path + ".manipuliert" + (n == 1 ? std::string() : "." + std::to_string(n));
+    const std::string aside =
+        path + ".manipuliert" + (n == 1 ? std::string() : "." + std::to_string(n));
     moved = moveToFreeName(path, aside);
     if (!moved && errno != EEXIST) break;
   }
@@ -95,8 +96,8 @@ void setAside(const std::string& path) {
   } else {
     // Saying it was set aside would be untrue: the file is still there and the next save
     // replaces it.
-    std::fprintf(stderr, "[storage] %s war nicht lesbar — beiseitelegen misslang: %s\n", path.c_str(),
-                 std::strerror(errno));
+    std::fprintf(stderr, "[storage] %s war nicht lesbar — beiseitelegen misslang: %s\n",
+                 path.c_str(), std::strerror(errno));
   }
 }
 
@@ -126,8 +127,8 @@ std::string readSealed(const std::string& path, bool* unreadable) {
     case Read::Unreadable:
       // Whatever the file holds may still be the player's: replacing it with the defaults
       // would lose it for good, so the caller leaves it alone for the rest of the run.
-      std::fprintf(stderr, "[storage] %s nicht lesbar: %s — bleibt in diesem Lauf unverändert\n", path.c_str(),
-                   why);
+      std::fprintf(stderr, "[storage] %s nicht lesbar: %s — bleibt in diesem Lauf unverändert\n",
+                   path.c_str(), why);
       if (unreadable) *unreadable = true;
       return {};
     case Read::Done:
@@ -163,7 +164,8 @@ bool writeSealed(const std::string& path, const js::Value& value) {
     ::close(fd);
     return false;
   }
-  const bool written = std::fwrite(sealed.data(), 1, sealed.size(), f) == sealed.size() && std::fflush(f) == 0;
+  const bool written =
+      std::fwrite(sealed.data(), 1, sealed.size(), f) == sealed.size() && std::fflush(f) == 0;
   const int writeError = errno;
   // A full disk may only show when the buffers go out at close.
   const bool closed = std::fclose(f) == 0;

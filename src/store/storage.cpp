@@ -48,7 +48,8 @@ bool writeFile(FileHealth& file, const std::string& path, const js::Value& doc) 
     return true;
   }
   if (!file.failing)
-    std::fprintf(stderr, "[storage] %s kann nicht gespeichert werden: %s\n", path.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "[storage] %s kann nicht gespeichert werden: %s\n", path.c_str(),
+                 std::strerror(errno));
   file.failing = true;
   return false;
 }
@@ -61,7 +62,9 @@ void readSaves() {
   detail::savesFromJson(root, &st().current, &st().solves, savesPath());
 }
 
-bool writeSaves() { return writeFile(st().savesFile, savesPath(), detail::savesToJson(st().current, st().solves)); }
+bool writeSaves() {
+  return writeFile(st().savesFile, savesPath(), detail::savesToJson(st().current, st().solves));
+}
 
 }  // namespace
 
@@ -81,7 +84,9 @@ void loadSettings() {
 
 Settings& settings() { return st().settings; }
 
-void saveSettings() { writeFile(st().settingsFile, settingsPath(), detail::settingsToJson(st().settings)); }
+void saveSettings() {
+  writeFile(st().settingsFile, settingsPath(), detail::settingsToJson(st().settings));
+}
 
 SavedPuzzle& currentPuzzle() { return st().current; }
 

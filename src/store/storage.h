@@ -105,13 +105,14 @@ Settings& settings();  // the one record, valid for the whole run
 void saveSettings();   // writes the whole record to "settings.dat"
 
 // The puzzle in progress and the solve history; every change rewrites "saves.dat".
-SavedPuzzle& currentPuzzle();         // the slot; change it only through savePuzzle and clearPuzzle
-std::vector<SolveEntry>& solves();    // newest first; read only
+SavedPuzzle& currentPuzzle();       // the slot; change it only through savePuzzle and clearPuzzle
+std::vector<SolveEntry>& solves();  // newest first; read only
 // Stores a copy, marked valid and stamped with nowMs(); true when the file was written (the
 // copy is kept in memory either way, so the caller can try the write again).
 bool savePuzzle(const SavedPuzzle& p);
-void clearPuzzle();                     // empties the slot and writes the file
-void recordSolve(const std::string& imageId, int rows, int cols, long long elapsedMs);  // adds a solve at the front, trims (kHistoryCap)
+void clearPuzzle();  // empties the slot and writes the file
+void recordSolve(const std::string& imageId, int rows, int cols,
+                 long long elapsedMs);  // adds a solve at the front, trims (kHistoryCap)
 void clearSolves();                     // empties the history and writes the file
 long long nowMs();                      // wall-clock milliseconds since the Unix epoch
 
@@ -136,17 +137,21 @@ struct Value;
 // the store's own sources, its tests, fuzzers and benchmarks; the rest of the program calls the
 // functions above instead.
 namespace store::detail {
-js::Value settingsToJson(const Settings& s);                // the settings document, all 21 keys
-void settingsFromJson(const js::Value& root, Settings* s);  // applies every accepted key; the rest stay
-js::Value savesToJson(const SavedPuzzle& slot, const std::vector<SolveEntry>& history);  // the saves document
+js::Value settingsToJson(const Settings& s);  // the settings document, all 21 keys
+void settingsFromJson(const js::Value& root,
+                      Settings* s);  // applies every accepted key; the rest stay
+js::Value savesToJson(const SavedPuzzle& slot,
+                      const std::vector<SolveEntry>& history);  // the saves document
 // Replaces both. The slot is taken only when it is a grid of core::difficulties() and a level of
 // core::levels(), with at most rows * cols of its pieces; a slot refused for its grid or level is
 // reported as `file`'s on standard error (no message without a file name).
 void savesFromJson(const js::Value& root, SavedPuzzle* slot, std::vector<SolveEntry>* history,
                    const std::string& file = {});
-void trimHistory(std::vector<SolveEntry>* history);  // keeps the newest kHistoryCap and the newest of every level and grid
-OptColor colorFromJson(const js::Value& v);  // "#rrggbb" (either case) gives a set colour, anything else unset
-js::Value colorToJson(const OptColor& c);    // "#%06x" for a set colour, null otherwise
+void trimHistory(std::vector<SolveEntry>* history);  // keeps the newest kHistoryCap and the newest
+                                                     // of every level and grid
+OptColor colorFromJson(
+    const js::Value& v);  // "#rrggbb" (either case) gives a set colour, anything else unset
+js::Value colorToJson(const OptColor& c);  // "#%06x" for a set colour, null otherwise
 // The unsealed text, or "" (missing, empty, damaged: moved aside). A file that is there but
 // cannot be read (no permission, not a regular file) is reported and sets *unreadable: its
 // content may still be the player's, so the store must not replace it during this run.

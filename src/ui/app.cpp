@@ -13,16 +13,26 @@ namespace {
 
 std::unique_ptr<Screen> build(const ScreenFactories& f, const GameState& s) {
   switch (s.screen) {
-    case Splash: return f.splash();
-    case Menu: return f.menu();
-    case LevelSelect: return f.levelSelect();
-    case Playing: return f.playing(s.imageId, s.rows, s.cols);
-    case Solved: return f.solved(s.imageId, s.rows, s.cols, s.elapsedMs);
-    case Gallery: return f.gallery();
-    case Settings: return f.settings();
-    case About: return f.about();
-    case Licenses: return f.licenses();
-    default: return nullptr;
+    case Splash:
+      return f.splash();
+    case Menu:
+      return f.menu();
+    case LevelSelect:
+      return f.levelSelect();
+    case Playing:
+      return f.playing(s.imageId, s.rows, s.cols);
+    case Solved:
+      return f.solved(s.imageId, s.rows, s.cols, s.elapsedMs);
+    case Gallery:
+      return f.gallery();
+    case Settings:
+      return f.settings();
+    case About:
+      return f.about();
+    case Licenses:
+      return f.licenses();
+    default:
+      return nullptr;
   }
 }
 
@@ -47,9 +57,7 @@ bool Ctx::interactive() const {
   return clickClips.empty() || clickClips.back().contains(in.mouseX, in.mouseY);
 }
 
-bool Ctx::hover(const Rect& r) const {
-  return interactive() && r.contains(in.mouseX, in.mouseY);
-}
+bool Ctx::hover(const Rect& r) const { return interactive() && r.contains(in.mouseX, in.mouseY); }
 
 bool Ctx::takeClick(const Rect& r) {
   if (clickTaken || !in.clicked || !hover(r)) return false;
@@ -57,9 +65,7 @@ bool Ctx::takeClick(const Rect& r) {
   return true;
 }
 
-bool Ctx::takeRightClick(const Rect& r) {
-  return in.rightClicked && hover(r);
-}
+bool Ctx::takeRightClick(const Rect& r) { return in.rightClicked && hover(r); }
 
 void Ctx::pushClickClip(const Rect& r) { clickClips.push_back(r); }
 

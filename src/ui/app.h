@@ -48,28 +48,30 @@ struct Rect {
   double x = 0, y = 0, w = 0, h = 0;
   // The point lies inside: left and top edges included, right and bottom ones not; a rectangle
   // without width or height holds no point.
-  bool contains(double px, double py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+  bool contains(double px, double py) const {
+    return px >= x && px < x + w && py >= y && py < y + h;
+  }
 };
 
 // The input of one frame, cleared at the start of the frame and filled by the entry point.
 // Reading a flag does not consume it; the left click is consumed through Ctx::takeClick.
 struct Input {
-  double mouseX = 0, mouseY = 0;  // pointer in logical pixels (window coordinates)
-  bool mouseDown = false;         // left button held
-  bool pressed = false;           // a left-button press arrived this frame
-  bool clicked = false;           // a left-button release arrived this frame: the click
+  double mouseX = 0, mouseY = 0;      // pointer in logical pixels (window coordinates)
+  bool mouseDown = false;             // left button held
+  bool pressed = false;               // a left-button press arrived this frame
+  bool clicked = false;               // a left-button release arrived this frame: the click
   double releaseX = 0, releaseY = 0;  // where that release happened (the pointer may have moved
                                       // on before the frame polled it); only with clicked
-  bool doubleClicked = false;     // that release came < 0.3 s after the previous one
-  bool rightClicked = false;      // a right-button press arrived this frame
-  bool middleDown = false;        // middle button held
-  double wheel = 0;               // sum of this frame's vertical wheel steps
-  double dx = 0, dy = 0;          // pointer movement since the previous frame
-  std::vector<int> keys;          // SDL key codes of this frame's presses, repeats included
-                                  // (not Escape's); F11 and Ctrl+Q never appear
-  bool ctrl = false;              // a Ctrl key held
-  bool shift = false;             // a Shift key held
-  bool spaceHeld = false;         // the Space key held (polled, so also in frames without a key event)
+  bool doubleClicked = false;         // that release came < 0.3 s after the previous one
+  bool rightClicked = false;          // a right-button press arrived this frame
+  bool middleDown = false;            // middle button held
+  double wheel = 0;                   // sum of this frame's vertical wheel steps
+  double dx = 0, dy = 0;              // pointer movement since the previous frame
+  std::vector<int> keys;              // SDL key codes of this frame's presses, repeats included
+                                      // (not Escape's); F11 and Ctrl+Q never appear
+  bool ctrl = false;                  // a Ctrl key held
+  bool shift = false;                 // a Shift key held
+  bool spaceHeld = false;  // the Space key held (polled, so also in frames without a key event)
 
   bool hasKey(int code) const;  // code occurs in keys
 };
@@ -146,7 +148,7 @@ enum ScreenId : int {
 // One entry of the navigation stack; a default entry is {Splash, "", 0, 0, 0}.
 struct GameState {
   int screen = Splash;
-  std::string imageId;     // the level id for Playing and Solved, otherwise empty
+  std::string imageId;  // the level id for Playing and Solved, otherwise empty
   int rows = 0;
   int cols = 0;
   long long elapsedMs = 0;  // the solve time the Solved screen shows

@@ -20,7 +20,7 @@ struct BgPiece {
   double vx = 0, vy = 0;     // logical pixels per second
   double angle = 0;          // degrees
   double spin = 0;           // degrees per second
-  std::string key;           // texture key "bg_<image>_<row>_<col>_<top+1><right+1><bottom+1><left+1>"
+  std::string key;  // texture key "bg_<image>_<row>_<col>_<top+1><right+1><bottom+1><left+1>"
 };
 
 // How many pieces a W x H window gets (18 to 80; fewer cap for small portrait windows).

@@ -17,16 +17,16 @@ namespace ui {
 
 namespace {
 
-constexpr double kSquare = 130;        // texture square of one piece, logical pixels
-constexpr double kHalfSquare = 65;     // from its corner to the piece's centre
-constexpr double kCell = 93.6;         // the piece's cell inside the square
-constexpr double kPad = 18.2;          // margin for the tabs: 93.6 + 2 * 18.2 = 130
-constexpr double kTouch = 109.2;       // centre distance at which two pieces touch
-constexpr double kTouchSq = 11924.64;  // 109.2 squared
-constexpr double kLostMargin = 390;    // this far outside the window a piece comes back in
+constexpr double kSquare = 130;          // texture square of one piece, logical pixels
+constexpr double kHalfSquare = 65;       // from its corner to the piece's centre
+constexpr double kCell = 93.6;           // the piece's cell inside the square
+constexpr double kPad = 18.2;            // margin for the tabs: 93.6 + 2 * 18.2 = 130
+constexpr double kTouch = 109.2;         // centre distance at which two pieces touch
+constexpr double kTouchSq = 11924.64;    // 109.2 squared
+constexpr double kLostMargin = 390;      // this far outside the window a piece comes back in
 constexpr double kPictureW = 6 * kCell;  // the picture is laid out as 6 columns of cells
 constexpr int kPictures = 4;
-constexpr int kPictureBound = 900;     // pictures are decoded to fit 900 x 900
+constexpr int kPictureBound = 900;  // pictures are decoded to fit 900 x 900
 constexpr double kAlpha = 0.85;
 
 // One draw from rand() as a fraction: 0..1 (rand's maximum on this platform is 2^31 - 1).
@@ -57,13 +57,13 @@ int bgPieceCount(double w, double h) {
 }
 
 std::string bgPieceKey(int image, int row, int col, const core::PieceEdges& e) {
-  return "bg_" + std::to_string(image) + "_" + std::to_string(row) + "_" + std::to_string(col) + "_" +
-         std::to_string(e.top + 1) + std::to_string(e.right + 1) + std::to_string(e.bottom + 1) +
-         std::to_string(e.left + 1);
+  return "bg_" + std::to_string(image) + "_" + std::to_string(row) + "_" + std::to_string(col) +
+         "_" + std::to_string(e.top + 1) + std::to_string(e.right + 1) +
+         std::to_string(e.bottom + 1) + std::to_string(e.left + 1);
 }
 
 void spawnFromEdge(BgPiece& p, double w, double h) {
-  const int side = std::rand() % 4;       // 0 left, 1 right, 2 top, 3 bottom
+  const int side = std::rand() % 4;          // 0 left, 1 right, 2 top, 3 bottom
   const double dist = 215 + draw01() * 100;  // how far outside the edge
   const double speed = 30 + draw01() * 60;   // towards the window
   if (side == 0 || side == 1) {
@@ -203,7 +203,8 @@ void backgroundPiecesUpdate(Ctx& ctx) {
     if (bgPieceIsLost(p, ctx.w, ctx.h)) spawnFromEdge(p, ctx.w, ctx.h);
     BgPaint paint{&p, p.image >= 0 && p.image < kPictures ? s.images[p.image] : nullptr};
     SDL_Texture* tex = gpuTexture(p.key, px, px, paintBgPiece, &paint);
-    if (tex) gpuBlitRotated(tex, p.x + kHalfSquare, p.y + kHalfSquare, kSquare, kSquare, p.angle, kAlpha);
+    if (tex)
+      gpuBlitRotated(tex, p.x + kHalfSquare, p.y + kHalfSquare, kSquare, kSquare, p.angle, kAlpha);
   }
 }
 

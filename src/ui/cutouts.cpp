@@ -20,8 +20,8 @@ struct PiecePaintJob {
   const core::Piece* piece = nullptr;
   cairo_surface_t* image = nullptr;  // the board picture, or null for the plain fill
   bool noOutline = false;
-  double k = 1;                      // scale applied to the piece box
-  double tx = 0;                     // offset, applied before the scale
+  double k = 1;   // scale applied to the piece box
+  double tx = 0;  // offset, applied before the scale
   double ty = 0;
 };
 
@@ -126,8 +126,8 @@ SDL_Texture* pieceThumbTexture(const std::string& prefix, const core::Puzzle& pu
   return gpuTexture(key, gpuPixels(bw), gpuPixels(bh), paintPiece, &job);
 }
 
-std::string boardTextureKey(const core::Puzzle& puzzle, uint32_t colorA, uint32_t colorB,
-                            bool grid, int w, int h, double gridAlpha) {
+std::string boardTextureKey(const core::Puzzle& puzzle, uint32_t colorA, uint32_t colorB, bool grid,
+                            int w, int h, double gridAlpha) {
   // The grid alpha is part of the picture: a set grid colour equal to the frame colour is drawn
   // at another alpha than the default grid, and must not share its texture. The logical board
   // size fixes where the lines fall inside the pixel size.

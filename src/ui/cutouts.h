@@ -37,7 +37,7 @@ SDL_Texture* pieceThumbTexture(const std::string& prefix, const core::Puzzle& pu
 // Key of the board frame texture of w x h pixels: frame colour colorA, grid colour colorB drawn
 // at gridAlpha, grid shown or not, and the board's logical size from the puzzle.
 // "board_<w>x<h>_<rows>x<cols>_<colorA>_<colorB><g|n>_a<gridAlpha>_<boardW>x<boardH>".
-std::string boardTextureKey(const core::Puzzle& puzzle, uint32_t colorA, uint32_t colorB,
-                            bool grid, int w, int h, double gridAlpha);
+std::string boardTextureKey(const core::Puzzle& puzzle, uint32_t colorA, uint32_t colorB, bool grid,
+                            int w, int h, double gridAlpha);
 
 }  // namespace ui

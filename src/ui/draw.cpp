@@ -18,12 +18,12 @@ namespace ui {
 namespace {
 
 struct TextCache {
-  PangoLayout* layout = nullptr;        // owned; never released (lives until exit)
-  cairo_t* cr = nullptr;                // context the layout was made for, compared only
+  PangoLayout* layout = nullptr;          // owned; never released (lives until exit)
+  cairo_t* cr = nullptr;                  // context the layout was made for, compared only
   double xx = 0, yx = 0, xy = 0, yy = 0;  // that context's scale (and turn) at the time
-  PangoFontDescription* font = nullptr; // owned
+  PangoFontDescription* font = nullptr;   // owned
   std::string family;
-  double px = -1;                       // size x fit the description was built for; -1 none
+  double px = -1;  // size x fit the description was built for; -1 none
   bool bold = false;
   bool italic = false;
 };
@@ -62,7 +62,8 @@ PangoLayout* layoutFor(cairo_t* cr, const std::string& text, const TextStyle& st
     pango_font_description_set_family(c.font, family);
     pango_font_description_set_absolute_size(c.font, px * PANGO_SCALE);
     pango_font_description_set_weight(c.font, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(c.font, style.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_style(c.font,
+                                     style.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     c.family = family;
     c.px = px;
     c.bold = style.bold;
@@ -157,7 +158,8 @@ void drawLine(cairo_t* cr, double x0, double y0, double x1, double y1, double li
   cairo_stroke(cr);
 }
 
-void softShadowFromPath(cairo_t* cr, double dx, double dy, double blur, uint32_t rgb, double alpha) {
+void softShadowFromPath(cairo_t* cr, double dx, double dy, double blur, uint32_t rgb,
+                        double alpha) {
   cairo_path_t* path = cairo_copy_path(cr);
   const int n = std::max(2, static_cast<int>(blur));
   cairo_save(cr);
@@ -184,7 +186,8 @@ void softShadowFromPath(cairo_t* cr, double dx, double dy, double blur, uint32_t
 bool registerBundledFonts() {
   FcConfig* config = FcConfigGetCurrent();
   if (!config) return false;
-  static const char* const kFiles[] = {"assets/fonts/DejaVuSans.ttf", "assets/fonts/DejaVuSans-Bold.ttf",
+  static const char* const kFiles[] = {"assets/fonts/DejaVuSans.ttf",
+                                       "assets/fonts/DejaVuSans-Bold.ttf",
                                        "assets/fonts/QuorvelPuzzleCJK.ttf"};
   bool all = true;
   for (const char* rel : kFiles) {

@@ -26,11 +26,11 @@ struct TextStyle {
   double size = 0;               // font size in logical pixels (absolute, not points)
   bool bold = false;             // weight 700 instead of 400
   bool italic = false;
-  uint32_t color = 0;            // 0xRRGGBB
-  double alpha = 1;              // opacity 0..1
-  int align = 0;                 // drawText anchor: 0 left edge, 1 centre, 2 right edge; others count as 0
-  double maxWidth = 0;           // wider text is drawn smaller; 0 or less: no limit
-  double minScale = 0;           // the smallest factor the text may shrink to (callers pass 0.6)
+  uint32_t color = 0;   // 0xRRGGBB
+  double alpha = 1;     // opacity 0..1
+  int align = 0;        // drawText anchor: 0 left edge, 1 centre, 2 right edge; others count as 0
+  double maxWidth = 0;  // wider text is drawn smaller; 0 or less: no limit
+  double minScale = 0;  // the smallest factor the text may shrink to (callers pass 0.6)
 };
 
 // The family list of every text of the user interface: Latin, Greek, Cyrillic, Arabic and

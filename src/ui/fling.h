@@ -10,9 +10,9 @@
 namespace ui {
 
 struct Fling {
-  static constexpr double kDecayPerS = 6;    // velocity falls by exp(-6 dt) per frame
-  static constexpr double kStopPxPerS = 20;  // a coast that slows below this stops
-  static constexpr double kIdlePxPerS = 1;   // at or below this there is nothing to coast
+  static constexpr double kDecayPerS = 6;     // velocity falls by exp(-6 dt) per frame
+  static constexpr double kStopPxPerS = 20;   // a coast that slows below this stops
+  static constexpr double kIdlePxPerS = 1;    // at or below this there is nothing to coast
   static constexpr double kClampedPx = 0.01;  // a clamp that moves a pan further stops it
   // A drag step's speed counts 0.3 in the estimate, the estimate so far 0.7: the last few
   // frames of a drag decide the fling, one jittery frame does not.

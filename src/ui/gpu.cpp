@@ -2,6 +2,8 @@
 // keyed texture cache painted with cairo.
 #include "ui/gpu.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <malloc.h>
 #include <map>
 #include <utility>
 #include <vector>
@@ -193,8 +194,7 @@ void unpremultiply(const uint32_t* src, uint32_t* dst, size_t n) {
   for (; i < n; ++i) dst[i] = unpremultiplyOne(t, src[i]);
 }
 
-void gpuUpload(SDL_Texture* tex, const void* pixels, int stride, int w, int h,
-               bool premultiplied) {
+void gpuUpload(SDL_Texture* tex, const void* pixels, int stride, int w, int h, bool premultiplied) {
   if (!tex || !pixels || w < 1 || h < 1) return;
   if (premultiplied) {
     SDL_UpdateTexture(tex, nullptr, pixels, stride);
@@ -207,7 +207,8 @@ void gpuUpload(SDL_Texture* tex, const void* pixels, int stride, int w, int h,
   // Streaming textures are converted straight into their own memory; static ones a row at a
   // time, so no copy of the whole picture is made beside the two that exist already.
   if (SDL_QueryTexture(tex, nullptr, &access, nullptr, nullptr) == 0 &&
-      access == SDL_TEXTUREACCESS_STREAMING && SDL_LockTexture(tex, nullptr, &locked, &pitch) == 0) {
+      access == SDL_TEXTUREACCESS_STREAMING &&
+      SDL_LockTexture(tex, nullptr, &locked, &pitch) == 0) {
     auto* dst = static_cast<unsigned char*>(locked);
     for (int y = 0; y < h; ++y)
       unpremultiply(reinterpret_cast<const uint32_t*>(src + size_t(y) * stride),
@@ -217,7 +218,8 @@ void gpuUpload(SDL_Texture* tex, const void* pixels, int stride, int w, int h,
   }
   std::vector<uint32_t> row(static_cast<size_t>(w));
   for (int y = 0; y < h; ++y) {
-    unpremultiply(reinterpret_cast<const uint32_t*>(src + size_t(y) * stride), row.data(), size_t(w));
+    unpremultiply(reinterpret_cast<const uint32_t*>(src + size_t(y) * stride), row.data(),
+                  size_t(w));
     const SDL_Rect line{0, y, w, 1};
     SDL_UpdateTexture(tex, &line, row.data(), w * 4);
   }
@@ -319,8 +321,8 @@ void gpuBlit(SDL_Texture* tex, double x, double y, double w, double h, double al
   ++s.drawCalls;
 }
 
-void gpuBlitRotated(SDL_Texture* tex, double cx, double cy, double w, double h,
-                    double angleDeg, double alpha) {
+void gpuBlitRotated(SDL_Texture* tex, double cx, double cy, double w, double h, double angleDeg,
+                    double alpha) {
   State& s = st();
   if (!tex || !s.renderer) return;
   stampDraw(tex, alpha);

@@ -59,8 +59,8 @@ void gpuStrokeRect(double x, double y, double w, double h, uint32_t color, doubl
 // The whole texture into the rectangle, faded by alpha; a null texture draws nothing.
 void gpuBlit(SDL_Texture* tex, double x, double y, double w, double h, double alpha);
 // The whole texture into a w x h rectangle centred on (cx, cy), turned angleDeg clockwise.
-void gpuBlitRotated(SDL_Texture* tex, double cx, double cy, double w, double h,
-                    double angleDeg, double alpha);
+void gpuBlitRotated(SDL_Texture* tex, double cx, double cy, double w, double h, double angleDeg,
+                    double alpha);
 
 // ---- Texture cache --------------------------------------------------------------------------
 
@@ -83,7 +83,7 @@ SDL_Texture* gpuTexture(const std::string& key, int w, int h, PaintFn paint, voi
 SDL_Texture* gpuRenderTarget(const std::string& key, int w, int h, void (*drawFn)(void*),
                              void* user, bool redraw);
 bool gpuHasTexture(const std::string& key, int w, int h);  // a request would hit: no painting
-uint64_t gpuFrame();    // frames begun so far
+uint64_t gpuFrame();                                       // frames begun so far
 size_t gpuCacheSize();   // entries held, for diagnostics and tests
 size_t gpuCacheBytes();  // bytes of texels they hold, 4 per texel
 
@@ -96,8 +96,7 @@ SDL_Rect gpuDeviceRect(double x, double y, double w, double h);  // lround of ea
 void unpremultiply(const uint32_t* src, uint32_t* dst, size_t n);
 // Uploads a w x h premultiplied ARGB32 image (stride in bytes) into tex: unchanged when
 // premultiplied is true, else converted to straight alpha on the way.
-void gpuUpload(SDL_Texture* tex, const void* pixels, int stride, int w, int h,
-               bool premultiplied);
+void gpuUpload(SDL_Texture* tex, const void* pixels, int stride, int w, int h, bool premultiplied);
 
 // ---- Profiler (switched on by "MERVATIL_STATS") ---------------------------------------------
 

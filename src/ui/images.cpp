@@ -15,11 +15,11 @@ namespace ui {
 namespace {
 
 struct BoardCache {
-  std::string levelId;                // level of the cached picture
-  int32_t w = 0;                      // the bound it was loaded with (pixels)
+  std::string levelId;  // level of the cached picture
+  int32_t w = 0;        // the bound it was loaded with (pixels)
   int32_t h = 0;
-  cairo_surface_t* surface = nullptr; // owned; released by imagesShutdown, not at exit
-  std::set<std::string> unreadable;   // picture files that failed once: never tried again
+  cairo_surface_t* surface = nullptr;  // owned; released by imagesShutdown, not at exit
+  std::set<std::string> unreadable;    // picture files that failed once: never tried again
 };
 
 BoardCache& boardCache() {
@@ -110,8 +110,8 @@ SDL_Texture* levelThumb(const std::string& levelId, bool blurred, int w, int h) 
   job.path = blurred ? core::levelBlurPath(*level) : core::levelImagePath(*level);
   job.w = w;
   job.h = h;
-  const std::string key = "thumb_" + levelId + (blurred ? "_b_" : "_s_") + std::to_string(w) +
-                          "x" + std::to_string(h);
+  const std::string key =
+      "thumb_" + levelId + (blurred ? "_b_" : "_s_") + std::to_string(w) + "x" + std::to_string(h);
   // Painting a thumbnail decodes a whole level picture (about 0.1 s), so a page of cards is
   // filled in one thumbnail a frame: the page appears at once and stays responsive, and a
   // card waits a few frames for its picture instead of the page freezing for a second.

@@ -94,8 +94,8 @@ bool overlayPrepare(Overlay& o, SDL_Renderer* r, int outW, int outH) {
   overlayDestroy(o);
   o.whole = whole;
   o.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, outW, outH);
-  o.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, outW,
-                                outH);
+  o.texture =
+      SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, outW, outH);
   o.w = outW;
   o.h = outH;
   o.premultiplied = true;

@@ -30,8 +30,8 @@ struct Overlay {
   // run is converted into it right before it is copied (SDL draws what is queued before a
   // texture is locked again), so no second copy of the window's pixels is kept.
   SDL_Texture* texture = nullptr;
-  int w = 0, h = 0;            // output size the overlay was made for
-  bool premultiplied = true;   // the texture blends premultiplied colour
+  int w = 0, h = 0;           // output size the overlay was made for
+  bool premultiplied = true;  // the texture blends premultiplied colour
   // Per tile, row by row: it held a visible pixel when the last frame's drawing ended. Every
   // other tile of the surface is transparent.
   std::vector<uint8_t> used;

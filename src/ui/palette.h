@@ -3,12 +3,13 @@
 #include <cstdint>
 
 namespace ui {
-constexpr uint32_t kDarkest = 0x0E1320;     // default window background, dark fills, text on the accent
-constexpr uint32_t kPanel = 0x182033;       // panels, cards, caption bands, secondary buttons
-constexpr uint32_t kBorder = 0x2A3350;      // borders, dividers, tracks
-constexpr uint32_t kAccent = 0xF5A623;      // titles, values, primary buttons, selections, the board
-constexpr uint32_t kLight = 0xF2F2F2;       // light text
-constexpr uint32_t kMuted = 0x8892A6;       // muted text, scroll bars
+constexpr uint32_t kDarkest =
+    0x0E1320;                           // default window background, dark fills, text on the accent
+constexpr uint32_t kPanel = 0x182033;   // panels, cards, caption bands, secondary buttons
+constexpr uint32_t kBorder = 0x2A3350;  // borders, dividers, tracks
+constexpr uint32_t kAccent = 0xF5A623;  // titles, values, primary buttons, selections, the board
+constexpr uint32_t kLight = 0xF2F2F2;   // light text
+constexpr uint32_t kMuted = 0x8892A6;   // muted text, scroll bars
 constexpr uint32_t kOnPrimary = 0x1A1A1A;   // text on a primary menu button
 constexpr uint32_t kGreen = 0x4CAF50;       // solved outlines and chips
 constexpr uint32_t kLightGreen = 0xA5D6A7;  // label of a solved chip

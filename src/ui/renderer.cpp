@@ -15,13 +15,13 @@
 namespace ui {
 namespace {
 
-constexpr int kProbeWaitMs = 2000;  // a probe not done by then is taken as no answer
+constexpr int kProbeWaitMs = 2000;   // a probe not done by then is taken as no answer
 constexpr int kGlRenderer = 0x1F01;  // GL_RENDERER
 using GetStringFn = const unsigned char* (*)(unsigned int);
 
 struct Probe {
-  pid_t child = -1;  // the probing child while its answer is outstanding
-  int fd = -1;       // read end of its pipe
+  pid_t child = -1;    // the probing child while its answer is outstanding
+  int fd = -1;         // read end of its pipe
   std::string answer;  // its GL_RENDERER string; empty when none came
 };
 
@@ -73,7 +73,8 @@ std::string collectProbe() {
   std::string got;
   bool complete = false;
   while (!complete) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
     if (left.count() <= 0) break;
     pollfd pfd{p.fd, POLLIN, 0};
     const int ready = poll(&pfd, 1, static_cast<int>(left.count()));
@@ -97,8 +98,8 @@ std::string collectProbe() {
 }
 
 SDL_Renderer* createSoftwareRenderer(SDL_Window* window) {
-  for (Uint32 flags : {Uint32(SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC),
-                       Uint32(SDL_RENDERER_SOFTWARE)}) {
+  for (Uint32 flags :
+       {Uint32(SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC), Uint32(SDL_RENDERER_SOFTWARE)}) {
     if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags)) return r;
   }
   return nullptr;

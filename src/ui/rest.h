@@ -29,16 +29,16 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 
 // What the loop knows at the end of a drawn frame.
 struct FrameFacts {
-  double start = 0;              // when the frame began
-  double end = 0;                // after its present
-  double period = 1.0 / 60;      // one display frame
-  bool presentWaits = false;     // the present waits for the display (pacing.h)
-  bool backToBack = false;       // the frame began right after the previous one's present,
-                                 // with no pacing or rest between them
-  double screenWake = 0;         // Ctx::nextFrameAt() after the update (kNever: no request)
+  double start = 0;                // when the frame began
+  double end = 0;                  // after its present
+  double period = 1.0 / 60;        // one display frame
+  bool presentWaits = false;       // the present waits for the display (pacing.h)
+  bool backToBack = false;         // the frame began right after the previous one's present,
+                                   // with no pacing or rest between them
+  double screenWake = 0;           // Ctx::nextFrameAt() after the update (kNever: no request)
   double geometrySaveAt = kNever;  // a pending window-geometry save is due then
-  bool hadInput = false;         // events arrived in this frame
-  bool buttonHeld = false;       // a mouse button is held (polled)
+  bool hadInput = false;           // events arrived in this frame
+  bool buttonHeld = false;         // a mouse button is held (polled)
 };
 
 struct NextFrame {

@@ -30,7 +30,8 @@ bool claimSingleInstance() {
   const bool heldElsewhere = errno == EWOULDBLOCK;
   ::close(fd);
   if (!heldElsewhere) return true;  // a file system without locks: nothing to go by
-  std::fprintf(stderr, "[storage] %s läuft schon mit dem Datenordner %s — dieser zweite Start endet\n",
+  std::fprintf(stderr,
+               "[storage] %s läuft schon mit dem Datenordner %s — dieser zweite Start endet\n",
                platform::kProductTitle, paths::dataDir().c_str());
   // Without a display the box fails at once; the exit code stays the same either way.
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, platform::kProductTitle,

@@ -31,7 +31,8 @@ std::string infoText(InfoOption o) {
                     "starten\n",
                     platform::kProductTitle, platform::kVersion);
       return buf;
-    case InfoOption::None: break;
+    case InfoOption::None:
+      break;
   }
   return std::string();
 }
@@ -61,10 +62,9 @@ bool startScreen(const std::string& value, int rows, int cols, GameState* out) {
     const char* name;
     int id;
   };
-  static constexpr Named kScreens[] = {{"menu", Menu},         {"levels", LevelSelect},
-                                       {"playing", Playing},   {"gallery", Gallery},
-                                       {"settings", Settings}, {"about", About},
-                                       {"licenses", Licenses}};
+  static constexpr Named kScreens[] = {
+      {"menu", Menu},         {"levels", LevelSelect}, {"playing", Playing},  {"gallery", Gallery},
+      {"settings", Settings}, {"about", About},        {"licenses", Licenses}};
   for (const Named& n : kScreens) {
     if (value != n.name) continue;
     GameState s;

@@ -35,8 +35,6 @@ void installTerminationHandlers() {
 
 bool terminationRequested() { return g_terminate != 0; }
 
-bool frameEndsLoop(bool drawn, bool quit, bool terminate) {
-  return terminate || (drawn && quit);
-}
+bool frameEndsLoop(bool drawn, bool quit, bool terminate) { return terminate || (drawn && quit); }
 
 }  // namespace ui

@@ -9,7 +9,7 @@ namespace ui {
 // For SIGTERM, SIGINT and SIGHUP, in this order; and SIGXFSZ is ignored, so that a save beyond
 // a file-size limit fails like any other write instead of ending the game.
 void installTerminationHandlers();
-bool terminationRequested();        // a first termination signal has arrived
+bool terminationRequested();  // a first termination signal has arrived
 
 // Whether the loop ends after this frame. A drawn frame ends on the screen's quit or a
 // termination request; a frame skipped for an output without size runs no screen (so quit

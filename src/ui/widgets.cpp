@@ -28,10 +28,14 @@ struct ChipLook {
 
 ChipLook chipLook(ChipState state) {
   switch (state) {
-    case ChipState::Solved: return {kGreen, 0.18, kGreen, 1, kLightGreen};
-    case ChipState::Next: return {kAccent, 0.08, kAccent, 2, kAccent};
-    case ChipState::Current: return {kAccent, 0.30, kAccent, 2, kLight};
-    default: return {kDarkest, 1.0, kBorder, 1, kLight};
+    case ChipState::Solved:
+      return {kGreen, 0.18, kGreen, 1, kLightGreen};
+    case ChipState::Next:
+      return {kAccent, 0.08, kAccent, 2, kAccent};
+    case ChipState::Current:
+      return {kAccent, 0.30, kAccent, 2, kLight};
+    default:
+      return {kDarkest, 1.0, kBorder, 1, kLight};
   }
 }
 
@@ -118,9 +122,11 @@ double slider(Ctx& ctx, const Rect& r, double value) {
   // A hold left over by a slider that was not drawn again at its release ends with the next
   // frame without the button, or with a press out of its reach (a press within it is the same
   // slider's to take again).
-  if ((!in.mouseDown && !in.clicked) || (in.pressed && !reaches(ctx.heldSlider))) ctx.heldSlider = Rect{};
+  if ((!in.mouseDown && !in.clicked) || (in.pressed && !reaches(ctx.heldSlider)))
+    ctx.heldSlider = Rect{};
   const Rect& held = ctx.heldSlider;
-  const bool holding = held.w > 0 && held.x == r.x && held.y == r.y && held.w == r.w && held.h == r.h;
+  const bool holding =
+      held.w > 0 && held.x == r.x && held.y == r.y && held.w == r.w && held.h == r.h;
   if (holding && !ctx.locked) {
     if (in.mouseDown) {
       // Wherever the pointer has gone, the knob follows it; nothing drawn later gets it.

@@ -61,7 +61,8 @@ void drawShuffleIcon(cairo_t* cr, double cx, double cy, double size, uint32_t rg
 // Where a triangle icon points.
 enum Direction : int32_t { kUp = 0, kRight = 1, kDown = 2, kLeft = 3 };
 // dir: a Direction; any other value points left.
-void drawTriangleIcon(cairo_t* cr, double cx, double cy, double size, int dir, uint32_t rgb, double alpha);
+void drawTriangleIcon(cairo_t* cr, double cx, double cy, double size, int dir, uint32_t rgb,
+                      double alpha);
 void drawLockIcon(cairo_t* cr, double cx, double cy, double size, uint32_t rgb, double alpha);
 void drawClockIcon(cairo_t* cr, double cx, double cy, double size, uint32_t rgb, double alpha);
 
@@ -97,8 +98,8 @@ class InertScope {
 
 // ---- Scrolling ------------------------------------------------------------------------------
 
-// Updates *scroll for this frame from wheel, drag and fling, clamped to 0..max(contentH - area.h, 0).
-// Call before the area's content is drawn, once per frame, for at most one area per frame: all
+// Updates *scroll for this frame from wheel, drag and fling, clamped to 0..max(contentH - area.h,
+// 0). Call before the area's content is drawn, once per frame, for at most one area per frame: all
 // areas share the one gesture kept in ctx. Does not scroll while the page is inert, nor while a
 // slider holds the pointer.
 void applyScroll(Ctx& ctx, const Rect& area, double contentH, double* scroll);

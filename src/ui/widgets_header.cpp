@@ -45,7 +45,8 @@ double screenHeader(Ctx& ctx, const std::string& title, bool* backClicked) {
   const double height = compact ? 52 : 60;
   const bool back = backButton(ctx);
   if (backClicked) *backClicked = back;
-  drawTextCentered(ctx.cr, ctx.w / 2, height / 2, title, textStyle(compact ? 18 : 20, true, kLight));
+  drawTextCentered(ctx.cr, ctx.w / 2, height / 2, title,
+                   textStyle(compact ? 18 : 20, true, kLight));
   return height;
 }
 

@@ -31,14 +31,43 @@ void drawShuffleIcon(cairo_t* cr, double cx, double cy, double size, uint32_t rg
   cairo_restore(cr);
 }
 
-void drawTriangleIcon(cairo_t* cr, double cx, double cy, double size, int dir, uint32_t rgb, double alpha) {
+void drawTriangleIcon(cairo_t* cr, double cx, double cy, double size, int dir, uint32_t rgb,
+                      double alpha) {
   const double h = size / 2;
   double p[3][2];
   switch (dir) {
-    case kUp: p[0][0] = cx; p[0][1] = cy - h; p[1][0] = cx - h; p[1][1] = cy + 0.7 * h; p[2][0] = cx + h; p[2][1] = cy + 0.7 * h; break;
-    case kRight: p[0][0] = cx + h; p[0][1] = cy; p[1][0] = cx - 0.7 * h; p[1][1] = cy - h; p[2][0] = cx - 0.7 * h; p[2][1] = cy + h; break;
-    case kDown: p[0][0] = cx; p[0][1] = cy + h; p[1][0] = cx - h; p[1][1] = cy - 0.7 * h; p[2][0] = cx + h; p[2][1] = cy - 0.7 * h; break;
-    default: p[0][0] = cx - h; p[0][1] = cy; p[1][0] = cx + 0.7 * h; p[1][1] = cy - h; p[2][0] = cx + 0.7 * h; p[2][1] = cy + h; break;
+    case kUp:
+      p[0][0] = cx;
+      p[0][1] = cy - h;
+      p[1][0] = cx - h;
+      p[1][1] = cy + 0.7 * h;
+      p[2][0] = cx + h;
+      p[2][1] = cy + 0.7 * h;
+      break;
+    case kRight:
+      p[0][0] = cx + h;
+      p[0][1] = cy;
+      p[1][0] = cx - 0.7 * h;
+      p[1][1] = cy - h;
+      p[2][0] = cx - 0.7 * h;
+      p[2][1] = cy + h;
+      break;
+    case kDown:
+      p[0][0] = cx;
+      p[0][1] = cy + h;
+      p[1][0] = cx - h;
+      p[1][1] = cy - 0.7 * h;
+      p[2][0] = cx + h;
+      p[2][1] = cy - 0.7 * h;
+      break;
+    default:
+      p[0][0] = cx - h;
+      p[0][1] = cy;
+      p[1][0] = cx + 0.7 * h;
+      p[1][1] = cy - h;
+      p[2][0] = cx + 0.7 * h;
+      p[2][1] = cy + h;
+      break;
   }
   cairo_new_path(cr);
   cairo_move_to(cr, p[0][0], p[0][1]);

@@ -7,4 +7,3 @@
 #include "ui/draw.h"
 #include "ui/metrics.h"
 #include "ui/palette.h"
-

@@ -13,7 +13,7 @@ namespace ui {
 namespace {
 
 constexpr double kWheelStepPx = 60;
-constexpr double kClickSlopPx = 5;       // a drag longer than this is no click
+constexpr double kClickSlopPx = 5;  // a drag longer than this is no click
 
 void clampScroll(double* scroll, double maxScroll) {
   if (!(*scroll > 0)) *scroll = 0;  // also catches NaN
@@ -24,7 +24,7 @@ void fling(Ctx& ctx, double* scroll, double maxScroll) {
   if (scroll != ctx.scrollTarget || !Fling::moving(ctx.scrollVelocity)) return;
   Fling::coast(scroll, &ctx.scrollVelocity, ctx.dt);
   if (*scroll <= 0 || *scroll >= maxScroll) ctx.scrollVelocity = 0;  // an end was reached
-  if (ctx.scrollVelocity != 0) ctx.requestFrame();  // still coasting
+  if (ctx.scrollVelocity != 0) ctx.requestFrame();                   // still coasting
 }
 
 }  // namespace

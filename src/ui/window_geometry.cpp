@@ -22,10 +22,14 @@ SDL_Rect windowPlacement(const WindowGeometry& g, bool sizeGiven, const SDL_Rect
   r.x = g.x;
   r.y = g.y;
   if (known) {
-    if (r.x < b.x) r.x = b.x;
-    else r.x = std::min(r.x, b.x + b.w - r.w);
-    if (r.y < b.y + 30) r.y = b.y + 30;  // keep the title bar reachable
-    else r.y = std::min(r.y, b.y + b.h - r.h);
+    if (r.x < b.x)
+      r.x = b.x;
+    else
+      r.x = std::min(r.x, b.x + b.w - r.w);
+    if (r.y < b.y + 30)
+      r.y = b.y + 30;  // keep the title bar reachable
+    else
+      r.y = std::min(r.y, b.y + b.h - r.h);
   }
   return r;
 }

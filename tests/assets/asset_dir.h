@@ -5,6 +5,8 @@
 
 namespace asset_test {
 
-inline std::string assetPath(const std::string& rel) { return std::string(MERVATIL_SOURCE_DIR) + "/" + rel; }
+inline std::string assetPath(const std::string& rel) {
+  return std::string(MERVATIL_SOURCE_DIR) + "/" + rel;
+}
 
 }  // namespace asset_test

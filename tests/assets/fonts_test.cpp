@@ -98,7 +98,8 @@ TEST_F(BundledFonts, EveryCatalogueCharacterHasAGlyphInOneOfThem) {
   for (const i18n_data::Catalog& cat : i18n_data::kCatalogs) {
     collect(cat.nativeName, std::string(cat.code) + " language name");
     collect(cat.englishName, std::string(cat.code) + " English name");
-    for (size_t i = 0; i < cat.count; ++i) collect(cat.entries[i].text, std::string(cat.code) + " " + cat.entries[i].key);
+    for (size_t i = 0; i < cat.count; ++i)
+      collect(cat.entries[i].text, std::string(cat.code) + " " + cat.entries[i].key);
   }
   ASSERT_GT(seen.size(), 100u);
   int cjk = 0;
@@ -134,7 +135,9 @@ TEST(BundledFontsFontconfig, RegisterUnderTheFamiliesTheUiAsksFor) {
   FcConfig* config = FcConfigCreate();
   ASSERT_NE(config, nullptr);
   for (const char* f : kFontFiles) {
-    EXPECT_TRUE(FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(assetPath(f).c_str()))) << f;
+    EXPECT_TRUE(
+        FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(assetPath(f).c_str())))
+        << f;
   }
   FcFontSet* set = FcConfigGetFonts(config, FcSetApplication);
   ASSERT_NE(set, nullptr);
@@ -142,7 +145,8 @@ TEST(BundledFontsFontconfig, RegisterUnderTheFamiliesTheUiAsksFor) {
   std::set<std::string> dejavuStyles;
   for (int i = 0; i < set->nfont; ++i) {
     FcChar8* family = nullptr;
-    for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n) {
+    for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, n, &family) == FcResultMatch;
+         ++n) {
       families.insert(reinterpret_cast<const char*>(family));
     }
     FcChar8* style = nullptr;

@@ -21,14 +21,17 @@ TEST(BundledFontsPango, CjkRunsUseTheBundledCjkFont) {
   ASSERT_NE(config, nullptr);
   for (const char* f : {"assets/fonts/DejaVuSans.ttf", "assets/fonts/DejaVuSans-Bold.ttf",
                         "assets/fonts/QuorvelPuzzleCJK.ttf"}) {
-    ASSERT_TRUE(FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(assetPath(f).c_str()))) << f;
+    ASSERT_TRUE(
+        FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(assetPath(f).c_str())))
+        << f;
   }
   ASSERT_TRUE(FcConfigSetCurrent(config));  // the current configuration now owns it
 
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 60);
   cairo_t* cr = cairo_create(surface);
   PangoLayout* layout = pango_cairo_create_layout(cr);
-  PangoFontDescription* desc = pango_font_description_from_string("DejaVu Sans, Quorvel Puzzle CJK");
+  PangoFontDescription* desc =
+      pango_font_description_from_string("DejaVu Sans, Quorvel Puzzle CJK");
   pango_font_description_set_absolute_size(desc, 20 * PANGO_SCALE);
   pango_layout_set_font_description(layout, desc);
   pango_layout_set_text(layout, "Level 日本語 中文 한국어", -1);
@@ -44,7 +47,8 @@ TEST(BundledFontsPango, CjkRunsUseTheBundledCjkFont) {
     PangoFontDescription* used = pango_font_describe(run->item->analysis.font);
     const std::string family = pango_font_description_get_family(used);
     const std::string piece(text + run->item->offset, size_t(run->item->length));
-    const bool ascii = std::none_of(piece.begin(), piece.end(), [](char c) { return (c & 0x80) != 0; });
+    const bool ascii =
+        std::none_of(piece.begin(), piece.end(), [](char c) { return (c & 0x80) != 0; });
     if (ascii) {
       EXPECT_EQ(family, "DejaVu Sans") << "'" << piece << "'";
     } else {

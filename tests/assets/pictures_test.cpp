@@ -31,7 +31,8 @@ struct JpegHeader {
 JpegHeader readJpegHeader(const std::string& path) {
   JpegHeader h;
   std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> d((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
   if (d.size() < 4 || d[0] != 0xFF || d[1] != 0xD8) return h;
   size_t i = 2;
   while (i + 4 <= d.size()) {
@@ -42,7 +43,8 @@ JpegHeader readJpegHeader(const std::string& path) {
       continue;
     }
     const size_t len = (size_t(d[i + 2]) << 8) | d[i + 3];
-    const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    const bool sof =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (sof) {
       if (i + 2 + len > d.size() || len < 8) return h;
       h.sofMarker = marker;
@@ -61,7 +63,8 @@ class LevelPictureTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelPictureTest, PictureAndTwinAreBaselineJpegsOfTheTableSize) {
   const core::Level& level = core::levels().at(GetParam());
-  for (const std::string& rel : {"assets/levels/" + level.id + ".jpg", "assets/levels/" + level.id + "_blur.jpg"}) {
+  for (const std::string& rel :
+       {"assets/levels/" + level.id + ".jpg", "assets/levels/" + level.id + "_blur.jpg"}) {
     SCOPED_TRACE(rel);
     const std::string path = assetPath(rel);
     ASSERT_TRUE(std::filesystem::is_regular_file(path));
@@ -125,7 +128,8 @@ bool statsOf(const std::string& path, PictureStats* out) {
       for (int c = 0; c < 3; ++c) out->mean[c] += (p >> (16 - 8 * c)) & 0xFF;
       if (x + 1 < w) {
         const uint32_t q = px(x + 1, y);
-        for (int c = 0; c < 3; ++c) steps += std::abs(int((p >> (8 * c)) & 0xFF) - int((q >> (8 * c)) & 0xFF));
+        for (int c = 0; c < 3; ++c)
+          steps += std::abs(int((p >> (8 * c)) & 0xFF) - int((q >> (8 * c)) & 0xFF));
         ++count;
       }
     }

@@ -29,10 +29,8 @@ struct SoundCase {
 
 // Effects are short so they never pile up; the chime about two seconds; the music 1 to 2 min.
 constexpr SoundCase kEffects[] = {
-    {"assets/audio/sfx_click.ogg", 0.01, 0.15},
-    {"assets/audio/sfx_pickup.ogg", 0.03, 0.4},
-    {"assets/audio/sfx_drop.ogg", 0.03, 0.5},
-    {"assets/audio/sfx_snap.ogg", 0.05, 0.5},
+    {"assets/audio/sfx_click.ogg", 0.01, 0.15}, {"assets/audio/sfx_pickup.ogg", 0.03, 0.4},
+    {"assets/audio/sfx_drop.ogg", 0.03, 0.5},   {"assets/audio/sfx_snap.ogg", 0.05, 0.5},
     {"assets/audio/sfx_success.ogg", 1.5, 2.5},
 };
 constexpr const char* kMusic = "assets/audio/bgm_calm.ogg";
@@ -158,7 +156,8 @@ TEST_F(SoundFiles, MusicLoopsWithoutAJumpAtTheSeam) {
   for (int ch = 0; ch < kChannels; ++ch) {
     std::vector<int> steps;
     steps.reserve(frames);
-    for (size_t i = 1; i < frames; ++i) steps.push_back(std::abs(s[i * kChannels + ch] - s[(i - 1) * kChannels + ch]));
+    for (size_t i = 1; i < frames; ++i)
+      steps.push_back(std::abs(s[i * kChannels + ch] - s[(i - 1) * kChannels + ch]));
     std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
     const int p99 = steps[steps.size() * 99 / 100];
     const int seam = std::abs(s[ch] - s[(frames - 1) * kChannels + ch]);
@@ -167,7 +166,8 @@ TEST_F(SoundFiles, MusicLoopsWithoutAJumpAtTheSeam) {
     // The last and the first 50 ms hold sound at a level like the rest of the track.
     auto rms = [&](size_t from, size_t count) {
       double sum = 0;
-      for (size_t i = from; i < from + count; ++i) sum += double(s[i * kChannels + ch]) * s[i * kChannels + ch];
+      for (size_t i = from; i < from + count; ++i)
+        sum += double(s[i * kChannels + ch]) * s[i * kChannels + ch];
       return std::sqrt(sum / double(count));
     };
     const size_t win = kRate / 20;

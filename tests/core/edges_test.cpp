@@ -35,7 +35,8 @@ TEST(Mulberry32, SeedZeroStartsFromTheIncrementAndStaysBelowOne) {
 }
 
 TEST(Hash31, KnownValues) {
-  for (const auto& c : ka::kHashes) EXPECT_EQ(core::hash31(c.text), c.value) << '"' << c.text << '"';
+  for (const auto& c : ka::kHashes)
+    EXPECT_EQ(core::hash31(c.text), c.value) << '"' << c.text << '"';
   EXPECT_EQ(core::hash31("abc"), 96354u);
 }
 
@@ -83,7 +84,8 @@ TEST(GenerateEdges, BordersFlatNeighboursOppositeForEveryGrid) {
     int rows, cols;
     uint32_t seed;
   };
-  const Case cases[] = {{1, 1, 5}, {1, 4, 9}, {4, 1, 9}, {5, 6, 0}, {10, 11, 0xFFFFFFFFu}, {3, 3, 42}};
+  const Case cases[] = {{1, 1, 5}, {1, 4, 9}, {4, 1, 9}, {5, 6, 0}, {10, 11, 0xFFFFFFFFu},
+                        {3, 3, 42}};
   for (const Case& k : cases) {
     const auto e = core::generateEdges(k.rows, k.cols, k.seed);
     for (int r = 0; r < k.rows; ++r) {
@@ -139,8 +141,9 @@ void expectPt(double x, double y, Pt want, const char* what) {
 TEST(PiecePath, FlatPieceIsARectangle) {
   const core::PiecePath p = core::piecePath(100, 80, 20, core::PieceEdges{});
   ASSERT_EQ(p.count, 6);
-  const core::PathStep::Kind kinds[] = {core::PathStep::Move, core::PathStep::Line, core::PathStep::Line,
-                                        core::PathStep::Line, core::PathStep::Line, core::PathStep::Close};
+  const core::PathStep::Kind kinds[] = {core::PathStep::Move, core::PathStep::Line,
+                                        core::PathStep::Line, core::PathStep::Line,
+                                        core::PathStep::Line, core::PathStep::Close};
   const Pt pts[] = {{20, 20}, {120, 20}, {120, 100}, {20, 100}, {20, 20}};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(p.steps[i].kind, kinds[i]) << i;
   for (int i = 0; i < 5; ++i) expectPt(p.steps[i].x1, p.steps[i].y1, pts[i], "corner");
@@ -168,12 +171,14 @@ TEST(PiecePath, EachSideTabAndBlank) {
       *field[which] = s;
       const core::PiecePath p = core::piecePath(w, h, pad, e);
       ASSERT_EQ(p.count, 9) << sides[which].name;
-      // move, (flat sides before it), line, curve, curve, line, ...: the side starts at step 1 + which
+      // move, (flat sides before it), line, curve, curve, line, ...: the side starts at step 1 +
+      // which
       const core::PathStep* st = &p.steps[1 + which];
       const Side& sd = sides[which];
       const double t = s * pad;
       auto at = [&](double f, double k) {
-        return Pt{sd.start.x + f * sd.len * sd.u.x + k * sd.n.x, sd.start.y + f * sd.len * sd.u.y + k * sd.n.y};
+        return Pt{sd.start.x + f * sd.len * sd.u.x + k * sd.n.x,
+                  sd.start.y + f * sd.len * sd.u.y + k * sd.n.y};
       };
       const std::string name = std::string(sd.name) + (s > 0 ? " tab" : " blank");
       ASSERT_EQ(st[0].kind, core::PathStep::Line) << name;
@@ -253,10 +258,18 @@ TEST(BuildPiecePath, OnCairoStaysInsideTheBox) {
           i + 1 < want.count && want.steps[i + 1].kind == core::PathStep::Close)
         continue;
       switch (s.kind) {
-        case core::PathStep::Move: EXPECT_EQ(d->header.type, CAIRO_PATH_MOVE_TO); break;
-        case core::PathStep::Line: EXPECT_EQ(d->header.type, CAIRO_PATH_LINE_TO); break;
-        case core::PathStep::Curve: EXPECT_EQ(d->header.type, CAIRO_PATH_CURVE_TO); break;
-        case core::PathStep::Close: EXPECT_EQ(d->header.type, CAIRO_PATH_CLOSE_PATH); break;
+        case core::PathStep::Move:
+          EXPECT_EQ(d->header.type, CAIRO_PATH_MOVE_TO);
+          break;
+        case core::PathStep::Line:
+          EXPECT_EQ(d->header.type, CAIRO_PATH_LINE_TO);
+          break;
+        case core::PathStep::Curve:
+          EXPECT_EQ(d->header.type, CAIRO_PATH_CURVE_TO);
+          break;
+        case core::PathStep::Close:
+          EXPECT_EQ(d->header.type, CAIRO_PATH_CLOSE_PATH);
+          break;
       }
       // cairo keeps coordinates in 24.8 fixed point
       if (s.kind == core::PathStep::Curve) {
@@ -279,10 +292,12 @@ TEST(BuildPiecePath, OnCairoStaysInsideTheBox) {
 // puts a move back to the start after it.
 struct Segment {
   cairo_path_data_type_t type;
-  std::vector<Pt> points;  // 1 for move and line, 3 for a curve (two control points, end), 0 for close
+  std::vector<Pt>
+      points;  // 1 for move and line, 3 for a curve (two control points, end), 0 for close
 };
 
-std::vector<Segment> outlineFromDescription(double w, double h, double pad, const core::PieceEdges& e) {
+std::vector<Segment> outlineFromDescription(double w, double h, double pad,
+                                            const core::PieceEdges& e) {
   struct Side {
     Pt start, u, n;
     double len;
@@ -297,11 +312,13 @@ std::vector<Segment> outlineFromDescription(double w, double h, double pad, cons
     const double t = sd.s * pad;
     // fraction f along the side from its start corner, k along its outward normal
     auto at = [&](double f, double k) {
-      return Pt{sd.start.x + f * sd.len * sd.u.x + k * sd.n.x, sd.start.y + f * sd.len * sd.u.y + k * sd.n.y};
+      return Pt{sd.start.x + f * sd.len * sd.u.x + k * sd.n.x,
+                sd.start.y + f * sd.len * sd.u.y + k * sd.n.y};
     };
     if (sd.s != 0) {
       out.push_back({CAIRO_PATH_LINE_TO, {at(0.35, 0)}});
-      out.push_back({CAIRO_PATH_CURVE_TO, {at(0.30, 0.15 * t), at(0.20, 0.90 * t), at(0.50, 0.90 * t)}});
+      out.push_back(
+          {CAIRO_PATH_CURVE_TO, {at(0.30, 0.15 * t), at(0.20, 0.90 * t), at(0.50, 0.90 * t)}});
       out.push_back({CAIRO_PATH_CURVE_TO, {at(0.80, 0.90 * t), at(0.70, 0.15 * t), at(0.65, 0)}});
     }
     out.push_back({CAIRO_PATH_LINE_TO, {at(1, 0)}});
@@ -332,17 +349,20 @@ TEST(BuildPiecePath, OnCairoEveryPointOfTheOutline) {
       ASSERT_EQ(path->status, CAIRO_STATUS_SUCCESS);
       size_t seg = 0;
       for (int i = 0; i < path->num_data; i += path->data[i].header.length, ++seg) {
-        const std::string where = "cell " + std::to_string(cell.w) + " sides " + std::to_string(e.top) + "," +
-                                  std::to_string(e.right) + "," + std::to_string(e.bottom) + "," +
-                                  std::to_string(e.left) + " segment " + std::to_string(seg);
+        const std::string where = "cell " + std::to_string(cell.w) + " sides " +
+                                  std::to_string(e.top) + "," + std::to_string(e.right) + "," +
+                                  std::to_string(e.bottom) + "," + std::to_string(e.left) +
+                                  " segment " + std::to_string(seg);
         ASSERT_LT(seg, want.size()) << where;
         const cairo_path_data_t* d = &path->data[i];
         ASSERT_EQ(d->header.type, want[seg].type) << where;
         ASSERT_EQ(size_t(d->header.length), want[seg].points.size() + 1) << where;
         for (size_t k = 0; k < want[seg].points.size(); ++k) {
           // cairo keeps coordinates in 24.8 fixed point
-          EXPECT_NEAR(d[1 + k].point.x, want[seg].points[k].x, 1.0 / 256) << where << " point " << k;
-          EXPECT_NEAR(d[1 + k].point.y, want[seg].points[k].y, 1.0 / 256) << where << " point " << k;
+          EXPECT_NEAR(d[1 + k].point.x, want[seg].points[k].x, 1.0 / 256)
+              << where << " point " << k;
+          EXPECT_NEAR(d[1 + k].point.y, want[seg].points[k].y, 1.0 / 256)
+              << where << " point " << k;
         }
       }
       EXPECT_EQ(seg, want.size());

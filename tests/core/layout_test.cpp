@@ -38,8 +38,10 @@ TEST(LayoutGeometry, BoardZonesAndBoundsPerWindow) {
     EXPECT_NEAR(p.looseMinY, c.loose[2], 1e-9) << c.name;
     EXPECT_NEAR(p.looseMaxY, c.loose[3], 1e-9) << c.name;
     ASSERT_EQ(p.zones.size(), 2u) << c.name;
-    expectRect(c.zone1, p.zones[0].x, p.zones[0].y, p.zones[0].w, p.zones[0].h, std::string(c.name) + " zone 1");
-    expectRect(c.zone2, p.zones[1].x, p.zones[1].y, p.zones[1].w, p.zones[1].h, std::string(c.name) + " zone 2");
+    expectRect(c.zone1, p.zones[0].x, p.zones[0].y, p.zones[0].w, p.zones[0].h,
+               std::string(c.name) + " zone 1");
+    expectRect(c.zone2, p.zones[1].x, p.zones[1].y, p.zones[1].w, p.zones[1].h,
+               std::string(c.name) + " zone 2");
     for (const core::Piece& piece : p.pieces) EXPECT_EQ(piece.x, 0);  // no piece moves
   }
 }
@@ -184,10 +186,12 @@ TEST(Scatter, TrayGridWrapsWithAShift) {
     const core::Zone& zone = p.zones[z];
     std::vector<std::pair<double, double>> got;
     for (const core::Piece& piece : p.pieces)
-      if (piece.x >= zone.x && piece.x < zone.x + zone.w) got.emplace_back(piece.x - zone.x, piece.y - zone.y);
+      if (piece.x >= zone.x && piece.x < zone.x + zone.w)
+        got.emplace_back(piece.x - zone.x, piece.y - zone.y);
     std::sort(got.begin(), got.end());
     const std::vector<std::pair<double, double>> want = {
-        {0, 0}, {0, spacing}, {5, 5}, {spacing, 0}, {spacing, spacing}, {2 * spacing, 0}, {2 * spacing, spacing}};
+        {0, 0},           {0, spacing},          {5, 5}, {spacing, 0}, {spacing, spacing},
+        {2 * spacing, 0}, {2 * spacing, spacing}};
     ASSERT_EQ(got.size(), want.size()) << "zone " << z;
     for (size_t i = 0; i < want.size(); ++i) {
       EXPECT_NEAR(got[i].first, want[i].first, 1e-9) << "zone " << z << " #" << i;
@@ -250,8 +254,10 @@ TEST(LayoutFollow, MovedBoardCarriesPiecesAlong) {
         EXPECT_EQ(now.x, 5);
         EXPECT_EQ(now.y, 7);
       } else {
-        const double x = std::min(std::max((was.x - r.oldX) * sx + r.p.boardX, r.p.looseMinX), r.p.looseMaxX);
-        const double y = std::min(std::max((was.y - r.oldY) * sy + r.p.boardY, r.p.looseMinY), r.p.looseMaxY);
+        const double x =
+            std::min(std::max((was.x - r.oldX) * sx + r.p.boardX, r.p.looseMinX), r.p.looseMaxX);
+        const double y =
+            std::min(std::max((was.y - r.oldY) * sy + r.p.boardY, r.p.looseMinY), r.p.looseMaxY);
         EXPECT_NEAR(now.x, x, 1e-9) << c.W << "x" << c.H << " piece " << i;
         EXPECT_NEAR(now.y, y, 1e-9) << c.W << "x" << c.H << " piece " << i;
       }

@@ -257,8 +257,9 @@ TEST(PuzzleStacking, TurnedPieceHitInTurnedBox) {
   // A 1 x 1 grid has flat sides: the piece covers its cell, {116, 116, 100, 80} unturned and,
   // turned about the centre, 80 wide and 100 tall: x 126 .. 206, y 106 .. 206.
   const Case cases[] = {
-      {0, 120, 150, true},  {90, 120, 150, false}, {270, 120, 150, false}, {180, 120, 150, true},
-      {90, 166, 108, true}, {0, 166, 108, false},  {90, 205.9, 205.9, true}, {90, 206.5, 150, false},
+      {0, 120, 150, true},      {90, 120, 150, false},   {270, 120, 150, false},
+      {180, 120, 150, true},    {90, 166, 108, true},    {0, 166, 108, false},
+      {90, 205.9, 205.9, true}, {90, 206.5, 150, false},
   };
   for (const Case& c : cases) {
     piece.rotation = c.rotation;
@@ -351,8 +352,8 @@ TEST(PuzzleStacking, HitTestFallsThroughATransparentCorner) {
   lower.x = lower.y = 90;   // cell {106, 106, 100, 80}
   upper.z = 5;
   lower.z = 1;
-  EXPECT_EQ(p.hitTest(150, 150), &upper);  // both cover it: the upper one
-  EXPECT_EQ(p.hitTest(108, 108), &lower);  // the upper one's box corner, the lower one's cell
+  EXPECT_EQ(p.hitTest(150, 150), &upper);   // both cover it: the upper one
+  EXPECT_EQ(p.hitTest(108, 108), &lower);   // the upper one's box corner, the lower one's cell
   EXPECT_EQ(p.hitTest(226, 206), nullptr);  // only the upper one's box, beside its cell
 }
 
@@ -375,17 +376,17 @@ TEST(PuzzleDrop, SnapsOnlyCloserThanHalfTheSmallerCellSideAndUnturned) {
   };
   const Case cases[] = {
       {0, 0, 0, true},
-      {39.9999, 0, 0, true},        // just inside
-      {40, 0, 0, false},            // exactly half the smaller side (80 / 2)
+      {39.9999, 0, 0, true},  // just inside
+      {40, 0, 0, false},      // exactly half the smaller side (80 / 2)
       {0, -40, 0, false},
-      {24, 32, 0, false},           // 40 along the diagonal
+      {24, 32, 0, false},  // 40 along the diagonal
       {23.9999, 31.9999, 0, true},
-      {40.0001, 0, 0, false},       // just outside
-      {-45, 0, 0, false},           // within half the wider side (50), but not the smaller
-      {0, 0, 90, false},            // a turned piece never snaps, however close
+      {40.0001, 0, 0, false},  // just outside
+      {-45, 0, 0, false},      // within half the wider side (50), but not the smaller
+      {0, 0, 90, false},       // a turned piece never snaps, however close
       {0, 0, 180, false},
       {1, 1, 270, false},
-      {0, 0, 360, true},            // a full turn is no turn
+      {0, 0, 360, true},  // a full turn is no turn
       {0, 0, -360, true},
   };
   for (const Case& c : cases) {
@@ -424,10 +425,10 @@ TEST(PuzzleDrop, OffTheBoardBackToTrayOnlyInScrollTray) {
   };
   // Board 0..600 x 0..480; the test rectangle is one cell (100 x 80) from the piece position.
   const Case cases[] = {
-      {600, 100, BoardLayout::ScrollTray, false},    {600.5, 100, BoardLayout::ScrollTray, true},
-      {-100, 100, BoardLayout::ScrollTray, false},   {-100.5, 100, BoardLayout::ScrollTray, true},
-      {200, -80, BoardLayout::ScrollTray, false},    {200, 480.5, BoardLayout::ScrollTray, true},
-      {600.5, 100, BoardLayout::Scatter, false},     {-300, -300, BoardLayout::Tray, false},
+      {600, 100, BoardLayout::ScrollTray, false},  {600.5, 100, BoardLayout::ScrollTray, true},
+      {-100, 100, BoardLayout::ScrollTray, false}, {-100.5, 100, BoardLayout::ScrollTray, true},
+      {200, -80, BoardLayout::ScrollTray, false},  {200, 480.5, BoardLayout::ScrollTray, true},
+      {600.5, 100, BoardLayout::Scatter, false},   {-300, -300, BoardLayout::Tray, false},
   };
   for (const Case& c : cases) {
     core::Puzzle p = handBoard();
@@ -446,11 +447,11 @@ TEST(PuzzleDrop, MissedDropKeepsLoosePiecesInBounds) {
   p.looseMaxX = 500;
   p.looseMinY = 20;
   p.looseMaxY = 400;
-  p.pieces[0].x = -50;    // the dropped one
+  p.pieces[0].x = -50;  // the dropped one
   p.pieces[0].y = 900;
-  p.pieces[1].x = 800;    // another loose one, out of bounds too
+  p.pieces[1].x = 800;  // another loose one, out of bounds too
   p.pieces[1].y = 0;
-  p.pieces[2].x = -50;    // in the tray: left alone
+  p.pieces[2].x = -50;  // in the tray: left alone
   p.pieces[2].inTray = true;
   EXPECT_FALSE(p.drop(p.pieces[0], BoardLayout::Scatter));
   EXPECT_EQ(p.pieces[0].x, 10);
@@ -515,16 +516,19 @@ TEST(PuzzleTray, FillClearAndTrayOrder) {
   core::Puzzle p("level1", 5, 6);
   p.layout(1280, 800, 96, BoardLayout::ScrollTray, 112);
   std::vector<int> got;
-  for (core::Piece* piece : p.trayPieces()) got.push_back(static_cast<int>(piece - p.pieces.data()));
+  for (core::Piece* piece : p.trayPieces())
+    got.push_back(static_cast<int>(piece - p.pieces.data()));
   EXPECT_EQ(got, vec(ka::kTray_level1_5x6));
 
   p.pieces[11].placed = true;  // first in tray order
   p.pieces[11].inTray = false;
   p.pieces[27].inTray = false;  // taken out onto the board
   got.clear();
-  for (core::Piece* piece : p.trayPieces()) got.push_back(static_cast<int>(piece - p.pieces.data()));
+  for (core::Piece* piece : p.trayPieces())
+    got.push_back(static_cast<int>(piece - p.pieces.data()));
   std::vector<int> want = vec(ka::kTray_level1_5x6);
-  want.erase(std::remove_if(want.begin(), want.end(), [](int i) { return i == 11 || i == 27; }), want.end());
+  want.erase(std::remove_if(want.begin(), want.end(), [](int i) { return i == 11 || i == 27; }),
+             want.end());
   EXPECT_EQ(got, want);
 
   p.fillTray();

@@ -114,17 +114,19 @@ TEST(Restore, AcrossLayoutsAndWindows) {
   const Window saves[] = {{1280, 800, 96, BoardLayout::ScrollTray},
                           {1280, 800, 96, BoardLayout::Scatter},
                           {700, 1100, 56, BoardLayout::ScrollTray}};
-  const Window targets[] = {{1280, 800, 96, BoardLayout::Scatter},   {1280, 800, 96, BoardLayout::Tray},
-                            {1000, 700, 56, BoardLayout::Scatter},   {800, 1200, 96, BoardLayout::Tray},
-                            {1000, 700, 56, BoardLayout::ScrollTray}, {900, 900, 56, BoardLayout::ScrollTray}};
+  const Window targets[] = {
+      {1280, 800, 96, BoardLayout::Scatter},    {1280, 800, 96, BoardLayout::Tray},
+      {1000, 700, 56, BoardLayout::Scatter},    {800, 1200, 96, BoardLayout::Tray},
+      {1000, 700, 56, BoardLayout::ScrollTray}, {900, 900, 56, BoardLayout::ScrollTray}};
   for (const Window& from : saves) {
     core::Puzzle p = played(from);
     if (from.layout == BoardLayout::ScrollTray) p.fillTray();  // as the playing screen leaves it
     const store::SavedPuzzle s = p.snapshot(from.landscape());
     for (const Window& to : targets) {
-      const std::string what = std::to_string(int(from.W)) + "x" + std::to_string(int(from.H)) + "/" +
-                               std::to_string(int(from.layout)) + " -> " + std::to_string(int(to.W)) + "x" +
-                               std::to_string(int(to.H)) + "/" + std::to_string(int(to.layout));
+      const std::string what = std::to_string(int(from.W)) + "x" + std::to_string(int(from.H)) +
+                               "/" + std::to_string(int(from.layout)) + " -> " +
+                               std::to_string(int(to.W)) + "x" + std::to_string(int(to.H)) + "/" +
+                               std::to_string(int(to.layout));
       const core::Puzzle fresh = laidOut(to);
       core::Puzzle q = laidOut(to);
       ASSERT_TRUE(q.restore(s, to.landscape())) << what;
@@ -146,7 +148,8 @@ TEST(Restore, AcrossLayoutsAndWindows) {
         // On a board of the same size the saved spot comes back (shifted with the board,
         // clamped), unless it was a spot in a tray not shown here; otherwise the loose
         // position is the new window's first scatter.
-        const bool sameBoard = std::fabs(s.boardW - q.boardW) < 0.5 && std::fabs(s.boardH - q.boardH) < 0.5 &&
+        const bool sameBoard = std::fabs(s.boardW - q.boardW) < 0.5 &&
+                               std::fabs(s.boardH - q.boardH) < 0.5 &&
                                s.landscape == to.landscape();
         const store::SavedPiece& sp = s.pieces[i];
         if (sameBoard && (trayShown || !sp.inTray)) {
@@ -234,27 +237,87 @@ TEST(Restore, PositionsComeBackOnlyOnTheSameBoard) {
   const Row rows[] = {
       // Header 96: at either width the board is 0.85 x 696 = 591.6 high and 886.2 wide, and
       // it stays centred: 100 pixels to the right.
-      {"widened 1600 -> 1800, board moved sideways", {1600, 800, 96, BoardLayout::Scatter},
-       {1800, 800, 96, BoardLayout::Scatter}, none, true, 100, 0},
+      {"widened 1600 -> 1800, board moved sideways",
+       {1600, 800, 96, BoardLayout::Scatter},
+       {1800, 800, 96, BoardLayout::Scatter},
+       none,
+       true,
+       100,
+       0},
       // 0.6 of the width: each pixel more makes the board 0.6 wider.
-      {"1 px wider", {1280, 800, 96, BoardLayout::Scatter}, {1281, 800, 96, BoardLayout::Scatter}, none, false, 0, 0},
-      {"2 px wider", {1280, 800, 96, BoardLayout::Scatter}, {1282, 800, 96, BoardLayout::Scatter}, none, false, 0, 0},
-      {"3 px wider", {1280, 800, 96, BoardLayout::Scatter}, {1283, 800, 96, BoardLayout::Scatter}, none, false, 0, 0},
-      {"4 px narrower", {1280, 800, 96, BoardLayout::Scatter}, {1276, 800, 96, BoardLayout::Scatter}, none, false, 0, 0},
+      {"1 px wider",
+       {1280, 800, 96, BoardLayout::Scatter},
+       {1281, 800, 96, BoardLayout::Scatter},
+       none,
+       false,
+       0,
+       0},
+      {"2 px wider",
+       {1280, 800, 96, BoardLayout::Scatter},
+       {1282, 800, 96, BoardLayout::Scatter},
+       none,
+       false,
+       0,
+       0},
+      {"3 px wider",
+       {1280, 800, 96, BoardLayout::Scatter},
+       {1283, 800, 96, BoardLayout::Scatter},
+       none,
+       false,
+       0,
+       0},
+      {"4 px narrower",
+       {1280, 800, 96, BoardLayout::Scatter},
+       {1276, 800, 96, BoardLayout::Scatter},
+       none,
+       false,
+       0,
+       0},
       // Limited by its height: each pixel more makes the board 0.85 higher.
-      {"1 px higher", {1800, 800, 96, BoardLayout::Scatter}, {1800, 801, 96, BoardLayout::Scatter}, none, false, 0, 0},
-      {"record's board 0.45 wider", {1280, 800, 96, BoardLayout::Scatter}, {1280, 800, 96, BoardLayout::Scatter},
-       [](store::SavedPuzzle& s) { s.boardW += 0.45; }, true, 0, 0},
-      {"record's board 0.45 lower", {1280, 800, 96, BoardLayout::Scatter}, {1280, 800, 96, BoardLayout::Scatter},
-       [](store::SavedPuzzle& s) { s.boardH -= 0.45; }, true, 0, 0},
-      {"record's board 0.55 higher", {1280, 800, 96, BoardLayout::Scatter}, {1280, 800, 96, BoardLayout::Scatter},
-       [](store::SavedPuzzle& s) { s.boardH += 0.55; }, false, 0, 0},
+      {"1 px higher",
+       {1800, 800, 96, BoardLayout::Scatter},
+       {1800, 801, 96, BoardLayout::Scatter},
+       none,
+       false,
+       0,
+       0},
+      {"record's board 0.45 wider",
+       {1280, 800, 96, BoardLayout::Scatter},
+       {1280, 800, 96, BoardLayout::Scatter},
+       [](store::SavedPuzzle& s) { s.boardW += 0.45; },
+       true,
+       0,
+       0},
+      {"record's board 0.45 lower",
+       {1280, 800, 96, BoardLayout::Scatter},
+       {1280, 800, 96, BoardLayout::Scatter},
+       [](store::SavedPuzzle& s) { s.boardH -= 0.45; },
+       true,
+       0,
+       0},
+      {"record's board 0.55 higher",
+       {1280, 800, 96, BoardLayout::Scatter},
+       {1280, 800, 96, BoardLayout::Scatter},
+       [](store::SavedPuzzle& s) { s.boardH += 0.55; },
+       false,
+       0,
+       0},
       // 0.6 x 1280 = 768 wide in landscape, 0.92 x 835 = 768.2 in portrait: the same size
       // within half a pixel, but turned.
-      {"landscape -> portrait, board of the same size", {1280, 800, 96, BoardLayout::Scatter},
-       {835, 1100, 96, BoardLayout::Scatter}, none, false, 0, 0},
-      {"record made in portrait", {1280, 800, 96, BoardLayout::Scatter}, {1280, 800, 96, BoardLayout::Scatter},
-       [](store::SavedPuzzle& s) { s.landscape = false; }, false, 0, 0},
+      {"landscape -> portrait, board of the same size",
+       {1280, 800, 96, BoardLayout::Scatter},
+       {835, 1100, 96, BoardLayout::Scatter},
+       none,
+       false,
+       0,
+       0},
+      {"record made in portrait",
+       {1280, 800, 96, BoardLayout::Scatter},
+       {1280, 800, 96, BoardLayout::Scatter},
+       [](store::SavedPuzzle& s) { s.landscape = false; },
+       false,
+       0,
+       0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -366,10 +429,10 @@ TEST(Restore, UnknownAndDuplicateIds) {
     sp.y = q.looseMinY + 10;
     s.pieces.push_back(sp);
   };
-  add("9_9", true, 0, 0);       // no such piece in a 6 x 7 grid
+  add("9_9", true, 0, 0);  // no such piece in a 6 x 7 grid
   add("", true, 0, 0);
   add("0_0x", true, 0, 0);
-  add("2_3", true, 0, 0);       // placed ...
+  add("2_3", true, 0, 0);                  // placed ...
   add("2_3", false, 90, q.looseMinX + 7);  // ... then loose again: the later entry wins
   add("1_1", false, 180, q.looseMinX + 3);
   add("1_1", true, 0, 0);

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string sealed = platform::saveEncrypt(input);
   std::string back;
-  if (sealed.size() != size + 45 || platform::saveDecrypt(sealed, &back) != platform::kOpened || back != input)
+  if (sealed.size() != size + 45 || platform::saveDecrypt(sealed, &back) != platform::kOpened ||
+      back != input)
     __builtin_trap();
   return 0;
 }

@@ -39,7 +39,9 @@ bool inBounds(const core::Puzzle& puzzle, const core::Piece& p) {
   }
   if (p.rotation < 0 || p.rotation >= 360 || p.rotation % 90 != 0) return false;
   // A piece in the tray is drawn in its strip, not at its position; it only needs one to have.
-  if (p.inTray) return puzzle.layoutMode == store::BoardLayout::ScrollTray && std::isfinite(p.x) && std::isfinite(p.y);
+  if (p.inTray)
+    return puzzle.layoutMode == store::BoardLayout::ScrollTray && std::isfinite(p.x) &&
+           std::isfinite(p.y);
   return p.x >= puzzle.looseMinX && p.x <= puzzle.looseMaxX && p.y >= puzzle.looseMinY &&
          p.y <= puzzle.looseMaxY;
 }
@@ -54,7 +56,8 @@ void resume(const store::SavedPuzzle& slot, const Window& win, store::BoardLayou
   if (!puzzle.restore(slot, landscape)) __builtin_trap();  // the slot names this very puzzle
   if (puzzle.elapsedMs != slot.elapsedMs) __builtin_trap();
   if (layout == store::BoardLayout::ScrollTray) puzzle.fillTray();
-  if (puzzle.pieces.size() != static_cast<std::size_t>(slot.rows) * static_cast<std::size_t>(slot.cols))
+  if (puzzle.pieces.size() !=
+      static_cast<std::size_t>(slot.rows) * static_cast<std::size_t>(slot.cols))
     __builtin_trap();
   for (const core::Piece& p : puzzle.pieces)
     if (!inBounds(puzzle, p)) __builtin_trap();

@@ -23,15 +23,16 @@ bool tableGrid(int32_t rows, int32_t cols) {
 }
 
 bool samePiece(const store::SavedPiece& a, const store::SavedPiece& b) {
-  return a.id == b.id && a.x == b.x && a.y == b.y && a.placed == b.placed && a.rotation == b.rotation &&
-         a.inTray == b.inTray;
+  return a.id == b.id && a.x == b.x && a.y == b.y && a.placed == b.placed &&
+         a.rotation == b.rotation && a.inTray == b.inTray;
 }
 
 bool sameSlot(const store::SavedPuzzle& a, const store::SavedPuzzle& b) {
   if (a.valid != b.valid || a.imageId != b.imageId || a.rows != b.rows || a.cols != b.cols ||
-      a.boardW != b.boardW || a.boardH != b.boardH || a.boardX != b.boardX || a.boardY != b.boardY ||
-      a.landscape != b.landscape || a.elapsedMs != b.elapsedMs || a.savedAt != b.savedAt ||
-      a.rotationMode != b.rotationMode || a.pieces.size() != b.pieces.size())
+      a.boardW != b.boardW || a.boardH != b.boardH || a.boardX != b.boardX ||
+      a.boardY != b.boardY || a.landscape != b.landscape || a.elapsedMs != b.elapsedMs ||
+      a.savedAt != b.savedAt || a.rotationMode != b.rotationMode ||
+      a.pieces.size() != b.pieces.size())
     return false;
   for (std::size_t i = 0; i < a.pieces.size(); ++i)
     if (!samePiece(a.pieces[i], b.pieces[i])) return false;
@@ -58,8 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   store::SavedPuzzle slot;
   std::vector<store::SolveEntry> history;
   store::detail::savesFromJson(js::parse(input), &slot, &history);
-  if (slot.valid && (!tableGrid(slot.rows, slot.cols) || !core::levelById(slot.imageId) || slot.pieces.empty() ||
-                     slot.pieces.size() > static_cast<std::size_t>(slot.rows * slot.cols)))
+  if (slot.valid &&
+      (!tableGrid(slot.rows, slot.cols) || !core::levelById(slot.imageId) || slot.pieces.empty() ||
+       slot.pieces.size() > static_cast<std::size_t>(slot.rows * slot.cols)))
     __builtin_trap();
   for (const store::SolveEntry& s : history)
     if (s.imageId.empty()) __builtin_trap();

@@ -94,7 +94,8 @@ TEST(Placeholders, FilledInOrderOnceEach) {
   // A value holding its own token is inserted once and not replaced again.
   EXPECT_EQ(i18n::tr("solved.time", {{"time", "{{time}}"}}), "Time: {{time}}");
   // A later pair sees what earlier pairs inserted; unknown pairs change nothing.
-  EXPECT_EQ(i18n::tr("solved.time", {{"time", "{{x}}"}, {"x", "1:05"}, {"nope", "?"}}), "Time: 1:05");
+  EXPECT_EQ(i18n::tr("solved.time", {{"time", "{{x}}"}, {"x", "1:05"}, {"nope", "?"}}),
+            "Time: 1:05");
   // A placeholder without a pair stays as it is.
   EXPECT_EQ(i18n::tr("levels.lockedMessage", {{"prev", "1"}}),
             "Solve at least one difficulty of level 1 first to unlock level {{level}}.");
@@ -129,8 +130,11 @@ TEST(Languages, TableOrderAndNames) {
 bool validUtf8(const std::string& s) {
   for (size_t i = 0; i < s.size();) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
-    const size_t extra = c < 0x80 ? 0 : (c >= 0xC2 && c < 0xE0) ? 1 : (c >= 0xE0 && c < 0xF0) ? 2
-                       : (c >= 0xF0 && c < 0xF5) ? 3 : 99;
+    const size_t extra = c < 0x80                  ? 0
+                         : (c >= 0xC2 && c < 0xE0) ? 1
+                         : (c >= 0xE0 && c < 0xF0) ? 2
+                         : (c >= 0xF0 && c < 0xF5) ? 3
+                                                   : 99;
     if (extra == 99 || s.size() - i < extra + 1) return false;
     for (size_t k = 1; k <= extra; ++k) {
       if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
@@ -143,7 +147,8 @@ bool validUtf8(const std::string& s) {
 std::multiset<std::string> placeholders(const std::string& text) {
   std::multiset<std::string> found;
   static const std::regex token("\\{\\{[a-z]+\\}\\}");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), token); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), token);
+       it != std::sregex_iterator(); ++it) {
     found.insert(it->str());
   }
   return found;
@@ -153,11 +158,12 @@ TEST(Catalogs, SameKeysInByteOrderNoneEmptyPlaceholdersKept) {
   const i18n_data::Catalog& en = i18n_data::kCatalogs[1];
   ASSERT_STREQ(en.code, "en");
   for (size_t i = 1; i < en.count; ++i) {
-    EXPECT_LT(std::string(en.entries[i - 1].key), std::string(en.entries[i].key)) << "byte order at " << i;
+    EXPECT_LT(std::string(en.entries[i - 1].key), std::string(en.entries[i].key))
+        << "byte order at " << i;
   }
-  const std::set<std::string> sameEverywhere = {"app.title",     "settings.rotation_180", "about.company",
-                                                "about.developer", "about.email",         "about.website",
-                                                "about.year",    "about.musicSite"};
+  const std::set<std::string> sameEverywhere = {
+      "app.title",   "settings.rotation_180", "about.company", "about.developer",
+      "about.email", "about.website",         "about.year",    "about.musicSite"};
   for (const i18n_data::Catalog& c : i18n_data::kCatalogs) {
     ASSERT_EQ(c.count, 99u) << c.code;
     for (size_t i = 0; i < c.count; ++i) {

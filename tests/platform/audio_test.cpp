@@ -24,13 +24,15 @@
 
 namespace {
 
-const char* const kEffectFiles[] = {"sfx_click.ogg", "sfx_pickup.ogg", "sfx_drop.ogg", "sfx_snap.ogg", "sfx_success.ogg"};
+const char* const kEffectFiles[] = {"sfx_click.ogg", "sfx_pickup.ogg", "sfx_drop.ogg",
+                                    "sfx_snap.ogg", "sfx_success.ogg"};
 
 // One asset tree per process: the asset root is looked up once per run.
 const std::string& assetRoot() {
   static const std::string root = [] {
     const std::string r = testutil::scratchDir();
-    for (const char* sub : {"/assets", "/assets/fonts", "/assets/levels", "/assets/audio"}) mkdir((r + sub).c_str(), 0755);
+    for (const char* sub : {"/assets", "/assets/fonts", "/assets/levels", "/assets/audio"})
+      mkdir((r + sub).c_str(), 0755);
     setenv("MERVATIL_ASSET_DIR", r.c_str(), 1);
     return r;
   }();
@@ -40,7 +42,8 @@ const std::string& assetRoot() {
 std::string audioPath(const std::string& file) { return assetRoot() + "/assets/audio/" + file; }
 
 void writeSounds() {
-  for (const char* f : kEffectFiles) ASSERT_TRUE(testutil::writeFile(audioPath(f), testsound::wav(1.5)));
+  for (const char* f : kEffectFiles)
+    ASSERT_TRUE(testutil::writeFile(audioPath(f), testsound::wav(1.5)));
   ASSERT_TRUE(testsound::writeOggVorbis(audioPath("bgm_calm.ogg"), 3.0));
 }
 
@@ -136,8 +139,9 @@ TEST_F(AudioTest, VolumesAreClampedBeforeTheyReachTheMixer) {
   };
   const double inf = std::numeric_limits<double>::infinity();
   const std::vector<Row> rows = {
-      {1.7, 1.0, 128}, {-0.2, 0.0, 0}, {std::nan(""), 0.0, 0}, {inf, 1.0, 128}, {-inf, 0.0, 0},
-      {0.35, 0.35, 44}, {0.75, 0.75, 96}, {1.0, 1.0, 128}, {0.999, 0.999, 127}, {0.0, 0.0, 0},
+      {1.7, 1.0, 128},     {-0.2, 0.0, 0},   {std::nan(""), 0.0, 0}, {inf, 1.0, 128},
+      {-inf, 0.0, 0},      {0.35, 0.35, 44}, {0.75, 0.75, 96},       {1.0, 1.0, 128},
+      {0.999, 0.999, 127}, {0.0, 0.0, 0},
   };
   ASSERT_TRUE(audio::init());
   for (const Row& r : rows) {
@@ -267,8 +271,10 @@ TEST_F(AudioTest, TheMusicIsHeardAgainAfterItsEnd) {
   // Four lengths of the track: a track played once, or a few times, has ended by then.
   const long enough = long(4 * kTrackS * kBytesPerS);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (gMixedBytes < enough && gMusicEnded == 0 && std::chrono::steady_clock::now() < deadline) SDL_Delay(5);
-  EXPECT_EQ(gMusicEnded, 0) << "the music ended after " << double(gMixedBytes) / kBytesPerS << " s of sound";
+  while (gMixedBytes < enough && gMusicEnded == 0 && std::chrono::steady_clock::now() < deadline)
+    SDL_Delay(5);
+  EXPECT_EQ(gMusicEnded, 0) << "the music ended after " << double(gMixedBytes) / kBytesPerS
+                            << " s of sound";
   EXPECT_EQ(Mix_PlayingMusic(), 1);
   if (gMusicEnded == 0) {
     EXPECT_GE(gMixedBytes, enough) << "the device took too little sound in 10 s";
@@ -352,7 +358,8 @@ TEST_F(AudioTest, ADeviceThatCannotOpenLeavesEverythingCallable) {
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   const std::string err = testutil::readFile(errPath);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks (bits): " << WEXITSTATUS(status) << "\n" << err;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks (bits): " << WEXITSTATUS(status) << "\n"
+                                    << err;
   EXPECT_EQ(err.rfind("[audio] kein Klang-Subsystem: ", 0), 0u) << err;
   EXPECT_NE(err.find(kNoDriver), std::string::npos) << "the SDL reason names the driver: " << err;
   EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line, no file tried: " << err;

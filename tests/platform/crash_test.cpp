@@ -26,7 +26,8 @@ const std::string kHeader =
     "Quorvel's Puzzle 1.1.0 (Build 1000)\n"
     "portiert aus 1.1 Build 1299\n"
     "-----------------------------------------\n";
-const std::string kFooterStart = "\nDiese Datei wird NICHT verschickt. Wenn du magst, schick sie an\n";
+const std::string kFooterStart =
+    "\nDiese Datei wird NICHT verschickt. Wenn du magst, schick sie an\n";
 const std::string kFooterEnd = " \xE2\x80\x94 daraus laesst sich der Fehler finden.\n";
 // Where `cmake --install` puts the README: the install prefix's documentation folder.
 const std::string kInstalledReadme = std::string(MERVATIL_DOC_DIR) + "/README.md";
@@ -91,11 +92,12 @@ TEST(CrashReport, ASegfaultLeavesTheFullReportInTheRuntimeFolder) {
   // An older, longer report is replaced from the start.
   ASSERT_TRUE(testutil::writeFile(report, std::string(5000, '#')));
 
-  const int status = inChild({{"XDG_RUNTIME_DIR", f.runtime.c_str()}, {"XDG_DATA_HOME", f.data.c_str()}}, [] {
-    platform::installCrashHandler();
-    platform::setCrashContext("Bildschirm 2, Bild level7, Raster 6x8");
-    raise(SIGSEGV);
-  });
+  const int status =
+      inChild({{"XDG_RUNTIME_DIR", f.runtime.c_str()}, {"XDG_DATA_HOME", f.data.c_str()}}, [] {
+        platform::installCrashHandler();
+        platform::setCrashContext("Bildschirm 2, Bild level7, Raster 6x8");
+        raise(SIGSEGV);
+      });
   EXPECT_TRUE(diedOf(status, SIGSEGV)) << status;
 
   const std::string text = readFile(report);
@@ -111,14 +113,18 @@ TEST(CrashReport, WithoutARuntimeFolderTheReportGoesToTheDataFolder) {
   for (const char* runtime : {static_cast<const char*>(nullptr), ""}) {
     SCOPED_TRACE(runtime ? "XDG_RUNTIME_DIR empty" : "XDG_RUNTIME_DIR unset");
     const Folders f = freshFolders();
-    const int status = inChild({{"XDG_RUNTIME_DIR", runtime}, {"XDG_DATA_HOME", f.data.c_str()}}, [] {
-      platform::installCrashHandler();
-      platform::setCrashContext("Bildschirm 3, Bild level1, Raster 5x6");
-      raise(SIGSEGV);
-    });
+    const int status =
+        inChild({{"XDG_RUNTIME_DIR", runtime}, {"XDG_DATA_HOME", f.data.c_str()}}, [] {
+          platform::installCrashHandler();
+          platform::setCrashContext("Bildschirm 3, Bild level1, Raster 5x6");
+          raise(SIGSEGV);
+        });
     EXPECT_TRUE(diedOf(status, SIGSEGV)) << status;
     const std::string text = readFile(f.data + "/Mervatil/Mervatil_crash.txt");
-    EXPECT_EQ(text.rfind(kHeader + "Signal: SIGSEGV (Zugriff auf fremden Speicher)\nZuletzt: Bildschirm 3, Bild level1, Raster 5x6\n", 0), 0u)
+    EXPECT_EQ(text.rfind(kHeader + "Signal: SIGSEGV (Zugriff auf fremden Speicher)\nZuletzt: "
+                                   "Bildschirm 3, Bild level1, Raster 5x6\n",
+                         0),
+              0u)
         << text;
   }
 }
@@ -164,7 +170,8 @@ TEST(CrashReport, AnyOtherSignalNumberIsUnknown) {
 
 TEST(CrashReport, TheContextLineShowsTheLastContextCutAt120Bytes) {
   const std::string ascii300(300, 'x');
-  const std::string cutInUtf8 = std::string(119, 'a') + "\xC3\xA4" + "bc";  // 'ä' straddles byte 120
+  const std::string cutInUtf8 =
+      std::string(119, 'a') + "\xC3\xA4" + "bc";  // 'ä' straddles byte 120
   struct Row {
     const char* name;
     std::vector<const char*> calls;  // in order; null clears
@@ -172,9 +179,13 @@ TEST(CrashReport, TheContextLineShowsTheLastContextCutAt120Bytes) {
   };
   const std::vector<Row> rows = {
       {"cleared", {"Bildschirm 2, Bild level7, Raster 6x8", nullptr}, ""},
-      {"last wins", {"Bildschirm 1, Bild -, Raster 0x0", "Bildschirm 6, Bild -, Raster 0x0"}, "Zuletzt: Bildschirm 6, Bild -, Raster 0x0\n"},
+      {"last wins",
+       {"Bildschirm 1, Bild -, Raster 0x0", "Bildschirm 6, Bild -, Raster 0x0"},
+       "Zuletzt: Bildschirm 6, Bild -, Raster 0x0\n"},
       {"300 bytes", {ascii300.c_str()}, "Zuletzt: " + std::string(120, 'x') + "\n"},
-      {"cut inside a character", {cutInUtf8.c_str()}, "Zuletzt: " + std::string(119, 'a') + "\xC3\n"},
+      {"cut inside a character",
+       {cutInUtf8.c_str()},
+       "Zuletzt: " + std::string(119, 'a') + "\xC3\n"},
       {"empty text", {""}, ""},
   };
   for (const Row& r : rows) {
@@ -187,7 +198,8 @@ TEST(CrashReport, TheContextLineShowsTheLastContextCutAt120Bytes) {
     });
     EXPECT_TRUE(diedOf(status, SIGSEGV)) << status;
     const std::string text = readFile(f.runtime + "/Mervatil_crash.txt");
-    const std::string expected = kHeader + "Signal: SIGSEGV (Zugriff auf fremden Speicher)\n" + r.line;
+    const std::string expected =
+        kHeader + "Signal: SIGSEGV (Zugriff auf fremden Speicher)\n" + r.line;
     ASSERT_EQ(text.substr(0, expected.size()), expected);
     expectFooter(text, expected.size());
   }
@@ -195,10 +207,11 @@ TEST(CrashReport, TheContextLineShowsTheLastContextCutAt120Bytes) {
 
 TEST(CrashReport, NoReportBeforeTheHandlerIsInstalled) {
   const Folders f = freshFolders();
-  const int status = inChild({{"XDG_RUNTIME_DIR", f.runtime.c_str()}, {"XDG_DATA_HOME", f.data.c_str()}}, [] {
-    platform::setCrashContext("Bildschirm 1, Bild -, Raster 0x0");
-    raise(SIGSEGV);
-  });
+  const int status =
+      inChild({{"XDG_RUNTIME_DIR", f.runtime.c_str()}, {"XDG_DATA_HOME", f.data.c_str()}}, [] {
+        platform::setCrashContext("Bildschirm 1, Bild -, Raster 0x0");
+        raise(SIGSEGV);
+      });
   EXPECT_TRUE(diedOf(status, SIGSEGV)) << status;
   EXPECT_FALSE(fileExists(f.runtime + "/Mervatil_crash.txt"));
   EXPECT_FALSE(fileExists(f.data + "/Mervatil/Mervatil_crash.txt"));
@@ -229,11 +242,12 @@ TEST(CrashReport, APathTooLongForItsBufferWritesNoReport) {
     const std::string runtime = folderOfLength(r.folderLength);
     ASSERT_EQ(runtime.size(), r.folderLength);
     const std::string data = testutil::scratchDir();
-    const int status = inChild({{"XDG_RUNTIME_DIR", runtime.c_str()}, {"XDG_DATA_HOME", data.c_str()}}, [] {
-      platform::installCrashHandler();
-      platform::setCrashContext("Bildschirm 4, Bild level2, Raster 7x8");
-      raise(SIGSEGV);
-    });
+    const int status =
+        inChild({{"XDG_RUNTIME_DIR", runtime.c_str()}, {"XDG_DATA_HOME", data.c_str()}}, [] {
+          platform::installCrashHandler();
+          platform::setCrashContext("Bildschirm 4, Bild level2, Raster 7x8");
+          raise(SIGSEGV);
+        });
     EXPECT_TRUE(diedOf(status, SIGSEGV)) << status;
     const std::vector<std::string> left = platform::fs::listDir(runtime);
     if (r.written) {

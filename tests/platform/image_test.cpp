@@ -3,13 +3,13 @@
 #include "platform/image.h"
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <stb_image.h>
 
 #include <cmath>
-#include <ostream>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,7 +26,9 @@ struct Rgb {
 };
 
 // A colour that differs in every channel from pixel to pixel, so a wrong box shows.
-Rgb patternAt(int c, int r) { return {(c * 7 + r * 3) % 256, (c * 5 + r * 11 + 40) % 256, (c * 13 + r * 17 + 90) % 256}; }
+Rgb patternAt(int c, int r) {
+  return {(c * 7 + r * 3) % 256, (c * 5 + r * 11 + 40) % 256, (c * 13 + r * 17 + 90) % 256};
+}
 
 std::string patternPng(const std::string& dir, int w, int h) {
   std::vector<uint8_t> px;
@@ -104,22 +106,74 @@ INSTANTIATE_TEST_SUITE_P(
     Rule, ShrinkTest,
     ::testing::Values(
         // s = min(0.4, 0.8): 40 x 20; x = 1 takes columns 2..4; y = 0 rows 0..1, y = 1 rows 2..4.
-        ShrinkCase{"wide_into_square", 100, 50, 40, 40, 40, 20, {{1, 0, 2, 5, 0, 2}, {1, 1, 2, 5, 2, 5}, {0, 0, 0, 2, 0, 2}, {39, 19, 97, 100, 47, 50}}},
+        ShrinkCase{"wide_into_square",
+                   100,
+                   50,
+                   40,
+                   40,
+                   40,
+                   20,
+                   {{1, 0, 2, 5, 0, 2},
+                    {1, 1, 2, 5, 2, 5},
+                    {0, 0, 0, 2, 0, 2},
+                    {39, 19, 97, 100, 47, 50}}},
         // s = 0.4: 2 x 1; left is columns 0..1 of all rows (6 pixels), right columns 2..4 (9).
         ShrinkCase{"five_by_three", 5, 3, 2, 2, 2, 1, {{0, 0, 0, 2, 0, 3}, {1, 0, 2, 5, 0, 3}}},
         // s = 0.01: 10 x 1 (0.1 rounds to 0, raised to 1); each pixel is 100 x 10 sources.
-        ShrinkCase{"thin_strip", 1000, 10, 10, 10, 10, 1, {{0, 0, 0, 100, 0, 10}, {3, 0, 300, 400, 0, 10}, {9, 0, 900, 1000, 0, 10}}},
+        ShrinkCase{"thin_strip",
+                   1000,
+                   10,
+                   10,
+                   10,
+                   10,
+                   1,
+                   {{0, 0, 0, 100, 0, 10}, {3, 0, 300, 400, 0, 10}, {9, 0, 900, 1000, 0, 10}}},
         // s = 0.5: 5 x 3, because 2.5 rounds away from 0; rows 0, 1..2 and 3..4, two columns each.
-        ShrinkCase{"half_rounds_up", 10, 5, 5, 5, 5, 3, {{0, 0, 0, 2, 0, 1}, {2, 1, 4, 6, 1, 3}, {4, 2, 8, 10, 3, 5}}},
+        ShrinkCase{"half_rounds_up",
+                   10,
+                   5,
+                   5,
+                   5,
+                   5,
+                   3,
+                   {{0, 0, 0, 2, 0, 1}, {2, 1, 4, 6, 1, 3}, {4, 2, 8, 10, 3, 5}}},
         // s = 0.6: 3 x 2 (lround 1.8 = 2); rows 0 and 1..2, columns 0, 1..2 and 3..4.
-        ShrinkCase{"fraction_rounds_up", 5, 3, 3, 3, 3, 2, {{0, 0, 0, 1, 0, 1}, {1, 1, 1, 3, 1, 3}, {2, 0, 3, 5, 0, 1}}},
+        ShrinkCase{"fraction_rounds_up",
+                   5,
+                   3,
+                   3,
+                   3,
+                   3,
+                   2,
+                   {{0, 0, 0, 1, 0, 1}, {1, 1, 1, 3, 1, 3}, {2, 0, 3, 5, 0, 1}}},
         // One pixel: the truncated mean of all nine.
         ShrinkCase{"to_one_pixel", 3, 3, 1, 1, 1, 1, {{0, 0, 0, 3, 0, 3}}},
         // Never enlarged, and no bound below 1: pixel for pixel.
-        ShrinkCase{"smaller_than_bound", 4, 3, 10, 10, 4, 3, {{0, 0, 0, 1, 0, 1}, {3, 2, 3, 4, 2, 3}, {2, 1, 2, 3, 1, 2}}},
+        ShrinkCase{"smaller_than_bound",
+                   4,
+                   3,
+                   10,
+                   10,
+                   4,
+                   3,
+                   {{0, 0, 0, 1, 0, 1}, {3, 2, 3, 4, 2, 3}, {2, 1, 2, 3, 1, 2}}},
         ShrinkCase{"exact_fit", 4, 3, 4, 3, 4, 3, {{3, 2, 3, 4, 2, 3}}},
-        ShrinkCase{"no_width_bound", 40, 30, 0, 5, 40, 30, {{39, 29, 39, 40, 29, 30}, {17, 4, 17, 18, 4, 5}}},
-        ShrinkCase{"negative_height_bound", 40, 30, 5, -1, 40, 30, {{0, 0, 0, 1, 0, 1}, {21, 13, 21, 22, 13, 14}}}),
+        ShrinkCase{"no_width_bound",
+                   40,
+                   30,
+                   0,
+                   5,
+                   40,
+                   30,
+                   {{39, 29, 39, 40, 29, 30}, {17, 4, 17, 18, 4, 5}}},
+        ShrinkCase{"negative_height_bound",
+                   40,
+                   30,
+                   5,
+                   -1,
+                   40,
+                   30,
+                   {{0, 0, 0, 1, 0, 1}, {21, 13, 21, 22, 13, 14}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ImageDecode, EveryPixelOfAnUnshrunkPictureIsCopied) {
@@ -131,7 +185,8 @@ TEST(ImageDecode, EveryPixelOfAnUnshrunkPictureIsCopied) {
     for (int x = 0; x < w; ++x) {
       const Rgb p = patternAt(x, y);
       // The top byte is 0: RGB24 words carry no alpha.
-      ASSERT_EQ(pixelAt(img.s, x, y), uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | uint32_t(p.b)) << x << "," << y;
+      ASSERT_EQ(pixelAt(img.s, x, y), uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | uint32_t(p.b))
+          << x << "," << y;
     }
 }
 
@@ -139,7 +194,8 @@ TEST(ImageDecode, GreyPngIsExpandedAndAlphaIsDropped) {
   const std::string dir = scratchDir();
   ASSERT_TRUE(writeFile(dir + "/grey.png", testpic::png(2, 1, testpic::kGrey, {0x10, 0xC8})));
   // A fully transparent pixel keeps the colour the file stores for it.
-  ASSERT_TRUE(writeFile(dir + "/alpha.png", testpic::png(2, 1, testpic::kRgba, {10, 20, 30, 0, 200, 100, 50, 128})));
+  ASSERT_TRUE(writeFile(dir + "/alpha.png",
+                        testpic::png(2, 1, testpic::kRgba, {10, 20, 30, 0, 200, 100, 50, 128})));
 
   Surface grey(platform::loadImage(dir + "/grey.png", 0, 0));
   ASSERT_NE(grey.s, nullptr);
@@ -153,14 +209,17 @@ TEST(ImageDecode, GreyPngIsExpandedAndAlphaIsDropped) {
 }
 
 int grey(uint32_t px) { return int(px & 0xFF); }
-bool isGrey(uint32_t px) { return ((px >> 16) & 0xFF) == (px & 0xFF) && ((px >> 8) & 0xFF) == (px & 0xFF); }
+bool isGrey(uint32_t px) {
+  return ((px >> 16) & 0xFF) == (px & 0xFF) && ((px >> 8) & 0xFF) == (px & 0xFF);
+}
 
 TEST(ImageDecode, JpegBlocksDecodeToTheirGreyAndShrinkBlockByBlock) {
   const std::string dir = scratchDir();
   // 16 x 16: four flat blocks.
   const int levels[2][2] = {{30, 220}, {128, 77}};
   const std::string path = dir + "/blocks.jpg";
-  ASSERT_TRUE(writeFile(path, testpic::greyJpeg(16, 16, [&](int bx, int by) { return levels[by][bx]; })));
+  ASSERT_TRUE(
+      writeFile(path, testpic::greyJpeg(16, 16, [&](int bx, int by) { return levels[by][bx]; })));
 
   Surface full(platform::loadImage(path, 0, 0));
   ASSERT_NE(full.s, nullptr);
@@ -185,7 +244,8 @@ TEST(ImageDecode, JpegBlocksDecodeToTheirGreyAndShrinkBlockByBlock) {
 TEST(ImageDecode, JpegOfOddSizeKeepsItsSize) {
   const std::string dir = scratchDir();
   const std::string path = dir + "/odd.jpg";
-  ASSERT_TRUE(writeFile(path, testpic::greyJpeg(21, 11, [](int bx, int by) { return 40 + 50 * bx + 20 * by; })));
+  ASSERT_TRUE(writeFile(
+      path, testpic::greyJpeg(21, 11, [](int bx, int by) { return 40 + 50 * bx + 20 * by; })));
   Surface img(platform::loadImage(path, 0, 0));
   ASSERT_NE(img.s, nullptr);
   EXPECT_EQ(img.w(), 21);
@@ -204,7 +264,8 @@ TEST(ImageDecode, JpegOfOddSizeKeepsItsSize) {
 TEST(ImageDecode, JpegRowsAreThoseOfTheWholeDecodeShrunkByTheRule) {
   const std::string dir = scratchDir();
   const std::string grey = dir + "/grey.jpg";
-  ASSERT_TRUE(writeFile(grey, testpic::greyJpeg(37, 29, [](int bx, int by) { return 20 + 45 * bx + 30 * by; })));
+  ASSERT_TRUE(writeFile(
+      grey, testpic::greyJpeg(37, 29, [](int bx, int by) { return 20 + 45 * bx + 30 * by; })));
   const struct {
     std::string path;
     int maxW, maxH;
@@ -235,12 +296,14 @@ TEST(ImageDecode, JpegRowsAreThoseOfTheWholeDecodeShrunkByTheRule) {
           for (long q = c0; q < c1; ++q)
             for (int k = 0; k < 3; ++k) sum[k] += px[(r * w + q) * 3 + k];
         const uint64_t n = uint64_t(c1 - c0) * uint64_t(r1 - r0);
-        const uint32_t want = uint32_t(sum[0] / n) << 16 | uint32_t(sum[1] / n) << 8 | uint32_t(sum[2] / n);
+        const uint32_t want =
+            uint32_t(sum[0] / n) << 16 | uint32_t(sum[1] / n) << 8 | uint32_t(sum[2] / n);
         differ += (pixelAt(img.s, x, y) & 0xFFFFFF) != want;
       }
     }
     stbi_image_free(px);
-    EXPECT_EQ(differ, 0) << c.path << " at " << c.maxW << "x" << c.maxH << " (" << dw << "x" << dh << ")";
+    EXPECT_EQ(differ, 0) << c.path << " at " << c.maxW << "x" << c.maxH << " (" << dw << "x" << dh
+                         << ")";
   }
 }
 
@@ -324,23 +387,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"missing", nullptr, "can't fopen"},
         BadCase{"zero_bytes", [] { return std::string(); }, nullptr},
-        BadCase{"text_named_jpg", [] { return std::string("{\"this\": \"is not a picture\"}\n"); }, nullptr},
+        BadCase{"text_named_jpg", [] { return std::string("{\"this\": \"is not a picture\"}\n"); },
+                nullptr},
         // Cut inside the Huffman tables, before the picture data starts.
         BadCase{"jpeg_cut_in_header", [] { return goodJpeg().substr(0, 120); }, nullptr},
-        BadCase{"png_cut_in_data", [] {
+        BadCase{"png_cut_in_data",
+                [] {
                   std::vector<uint8_t> px(32 * 32 * 3, 0x55);
                   const std::string p = testpic::png(32, 32, testpic::kRgb, px);
                   return p.substr(0, 60);
-                }, nullptr},
+                },
+                nullptr},
         // Sizes far beyond any picture of the game are refused before memory is taken for them.
-        BadCase{"jpeg_declares_60000_square", [] { return jpegDeclaring(60000, 60000); }, "too large"},
-        BadCase{"jpeg_declares_20000_square", [] { return jpegDeclaring(20000, 20000); }, "too large"},
-        BadCase{"png_declares_100000_square", [] { return testpic::pngHeaderOnly(100000, 100000); }, "too large"},
+        BadCase{"jpeg_declares_60000_square", [] { return jpegDeclaring(60000, 60000); },
+                "too large"},
+        BadCase{"jpeg_declares_20000_square", [] { return jpegDeclaring(20000, 20000); },
+                "too large"},
+        BadCase{"png_declares_100000_square", [] { return testpic::pngHeaderOnly(100000, 100000); },
+                "too large"},
         BadCase{"png_declares_zero_width", [] { return testpic::pngHeaderOnly(0, 10); }, nullptr},
-        BadCase{"jpeg_huffman_counts_over_256", [] { return jpegWithHuffmanCounts(17); }, "bad DHT header"},
-        BadCase{"jpeg_scan_names_undefined_table", [] { return jpegScanNamingTable(2); }, "bad DC huff"},
-        BadCase{"jpeg_behind_long_fill_run", [] { return std::string(200, '\xFF') + goodJpeg().substr(1); }, "no SOI"},
-        BadCase{"png_chunk_claims_2_gib", [] { return pngWithChunkLength(0x7FFFFFF0u); }, "outofdata"}),
+        BadCase{"jpeg_huffman_counts_over_256", [] { return jpegWithHuffmanCounts(17); },
+                "bad DHT header"},
+        BadCase{"jpeg_scan_names_undefined_table", [] { return jpegScanNamingTable(2); },
+                "bad DC huff"},
+        BadCase{"jpeg_behind_long_fill_run",
+                [] { return std::string(200, '\xFF') + goodJpeg().substr(1); }, "no SOI"},
+        BadCase{"png_chunk_claims_2_gib", [] { return pngWithChunkLength(0x7FFFFFF0u); },
+                "outofdata"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Runs in a death-test child, which a timer ends if the load waits.

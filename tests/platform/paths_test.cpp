@@ -39,7 +39,9 @@ TEST(DataDir, FollowsXdgThenHomeThenWorkingFolder) {
   };
   const Case cases[] = {
       {{{"XDG_DATA_HOME", "/x"}, {"HOME", "/home/u"}}, "/x/Mervatil", "/home/u/.cache/Mervatil"},
-      {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/u"}}, "/home/u/.local/share/Mervatil", "/home/u/.cache/Mervatil"},
+      {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/u"}},
+       "/home/u/.local/share/Mervatil",
+       "/home/u/.cache/Mervatil"},
       {{}, "./.local/share/Mervatil", "./.cache/Mervatil"},
       {{{"HOME", ""}, {"XDG_CACHE_HOME", "/c"}}, "./.local/share/Mervatil", "/c/Mervatil"},
   };
@@ -69,7 +71,8 @@ TEST(ExeDir, FolderPartOfTheLink) {
       {std::string("/a/b\0/c", 7), "/a"},  // text ends at the first NUL
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(paths::exeDirFromLink(c.link.data(), static_cast<long>(c.link.size())), c.dir) << c.link;
+    EXPECT_EQ(paths::exeDirFromLink(c.link.data(), static_cast<long>(c.link.size())), c.dir)
+        << c.link;
   }
   EXPECT_FALSE(paths::exeDir().empty());
   EXPECT_EQ(paths::exeDir().back() == '/', false);
@@ -77,16 +80,22 @@ TEST(ExeDir, FolderPartOfTheLink) {
 
 TEST(AssetCandidates, OrderAndTextAsFormed) {
   const auto list = paths::assetCandidates(
-      "/opt/g/bin", envOf({{"SNAP", "/snap/x"}, {"APPDIR", "/app"}, {"MERVATIL_ASSET_DIR", "/data/"}}));
-  const std::vector<std::string> expected = {
-      "/snap/x/usr/share/Mervatil", "/app/usr/share/Mervatil", "/data/",
-      "/opt/g/bin/../share/Mervatil", "/usr/share/Mervatil", "/app/share/Mervatil",
-      "/opt/g/bin", "/opt/g/bin/..", "."};
+      "/opt/g/bin",
+      envOf({{"SNAP", "/snap/x"}, {"APPDIR", "/app"}, {"MERVATIL_ASSET_DIR", "/data/"}}));
+  const std::vector<std::string> expected = {"/snap/x/usr/share/Mervatil",
+                                             "/app/usr/share/Mervatil",
+                                             "/data/",
+                                             "/opt/g/bin/../share/Mervatil",
+                                             "/usr/share/Mervatil",
+                                             "/app/share/Mervatil",
+                                             "/opt/g/bin",
+                                             "/opt/g/bin/..",
+                                             "."};
   EXPECT_EQ(list, expected);
 
   const auto bare = paths::assetCandidates("", envOf({{"SNAP", ""}}));
-  const std::vector<std::string> rootExe = {"/../share/Mervatil", "/usr/share/Mervatil", "/app/share/Mervatil",
-                                            "", "/..", "."};
+  const std::vector<std::string> rootExe = {
+      "/../share/Mervatil", "/usr/share/Mervatil", "/app/share/Mervatil", "", "/..", "."};
   EXPECT_EQ(bare, rootExe);
 
   const auto unknown = paths::assetCandidates(".", envOf({}));
@@ -110,15 +119,16 @@ TEST(AssetRoot, CandidateNeedsBothFontsAndLevels) {
   makeTree(t + "/onlyfonts", true, false);
   makeTree(t + "/onlylevels", false, true);
   makeTree(t + "/both", true, true);
-  EXPECT_EQ(paths::findAssetRoot({t + "/onlyfonts", t + "/onlylevels", t + "/both"}, "fb"), t + "/both");
+  EXPECT_EQ(paths::findAssetRoot({t + "/onlyfonts", t + "/onlylevels", t + "/both"}, "fb"),
+            t + "/both");
   EXPECT_EQ(paths::findAssetRoot({t + "/onlyfonts", t + "/missing"}, "fb"), "fb");
 }
 
 TEST(AssetRoot, EnvFolderWithTrailingSlashIsKept) {
   const std::string data = tempRoot() + "/data/";
   makeTree(data, true, true);
-  const std::string root =
-      paths::findAssetRoot(paths::assetCandidates("/nowhere", envOf({{"MERVATIL_ASSET_DIR", data}})), "/nowhere");
+  const std::string root = paths::findAssetRoot(
+      paths::assetCandidates("/nowhere", envOf({{"MERVATIL_ASSET_DIR", data}})), "/nowhere");
   EXPECT_EQ(root, data);
   EXPECT_EQ(root + "/" + "assets/audio/x.ogg", tempRoot() + "/data//assets/audio/x.ogg");
 }

@@ -19,7 +19,8 @@ using platform::kOpened;
 std::vector<uint8_t> material() {
   const std::string hex = MERVATIL_SEAL_MATERIAL_HEX;
   std::vector<uint8_t> out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    out.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
   return out;
 }
 
@@ -39,13 +40,15 @@ std::string sealByHand(const std::string& plain, const std::string& nonce) {
   c += nonce;
   std::string mac(16, '\0'), ct(plain.size(), '\0');
   const std::vector<uint8_t> k = key();
-  crypto_aead_xchacha20poly1305_ietf_encrypt_detached(reinterpret_cast<uint8_t*>(&ct[0]), reinterpret_cast<uint8_t*>(&mac[0]),
-                                                      nullptr, u8(plain), plain.size(), nullptr, 0, nullptr, u8(nonce),
-                                                      k.data());
+  crypto_aead_xchacha20poly1305_ietf_encrypt_detached(
+      reinterpret_cast<uint8_t*>(&ct[0]), reinterpret_cast<uint8_t*>(&mac[0]), nullptr, u8(plain),
+      plain.size(), nullptr, 0, nullptr, u8(nonce), k.data());
   return c + mac + ct;
 }
 
-const std::string kJson = "{\"difficulty\":\"hard\",\"language\":\"de\",\"title\":\"Gr\xC3\xBC\xC3\x9F" "e\"}";
+const std::string kJson =
+    "{\"difficulty\":\"hard\",\"language\":\"de\",\"title\":\"Gr\xC3\xBC\xC3\x9F"
+    "e\"}";
 
 TEST(SaveCrypt, ContainerLayoutOpensByHand) {
   ASSERT_GE(sodium_init(), 0);
@@ -56,8 +59,9 @@ TEST(SaveCrypt, ContainerLayoutOpensByHand) {
   // nonce at 5, tag at 29, ciphertext at 45, no associated data.
   std::string plain(kJson.size(), '\0');
   const std::vector<uint8_t> k = key();
-  ASSERT_EQ(crypto_aead_xchacha20poly1305_ietf_decrypt_detached(reinterpret_cast<uint8_t*>(&plain[0]), nullptr, u8(c) + 45,
-                                                                c.size() - 45, u8(c) + 29, nullptr, 0, u8(c) + 5, k.data()),
+  ASSERT_EQ(crypto_aead_xchacha20poly1305_ietf_decrypt_detached(
+                reinterpret_cast<uint8_t*>(&plain[0]), nullptr, u8(c) + 45, c.size() - 45,
+                u8(c) + 29, nullptr, 0, u8(c) + 5, k.data()),
             0);
   EXPECT_EQ(plain, kJson);
 }
@@ -80,7 +84,8 @@ TEST(SaveCrypt, EmptyTextSealsToTheHeaderAlone) {
 
 TEST(SaveCrypt, RoundTripsAnyBytes) {
   std::string binary;
-  for (int i = 0; i < 70000; ++i) binary.push_back(char(i * 31 % 256));  // NULs and high bytes included
+  for (int i = 0; i < 70000; ++i)
+    binary.push_back(char(i * 31 % 256));  // NULs and high bytes included
   for (const std::string& text : {std::string("{}"), kJson, binary}) {
     const std::string c = platform::saveEncrypt(text);
     EXPECT_EQ(c.size(), text.size() + 45);
@@ -115,14 +120,21 @@ std::vector<Damaged> damagedCases() {
   std::vector<Damaged> rows;
   rows.push_back({"empty", "", kEmpty});
   for (size_t i = 0; i < good.size(); ++i) {
-    const char* field = i < 4 ? "magic" : i == 4 ? "version" : i < 29 ? "nonce" : i < 45 ? "tag" : "ciphertext";
+    const char* field = i < 4    ? "magic"
+                        : i == 4 ? "version"
+                        : i < 29 ? "nonce"
+                        : i < 45 ? "tag"
+                                 : "ciphertext";
     for (uint8_t flip : {uint8_t(0x01), uint8_t(0x80)}) {
       std::string d = good;
       d[i] = char(uint8_t(d[i]) ^ flip);
-      rows.push_back({std::string(field) + "_byte" + std::to_string(i) + "_xor" + std::to_string(flip), d, kDamaged});
+      rows.push_back(
+          {std::string(field) + "_byte" + std::to_string(i) + "_xor" + std::to_string(flip), d,
+           kDamaged});
     }
   }
-  for (size_t len = 1; len < good.size(); ++len) rows.push_back({"cut_to_" + std::to_string(len), good.substr(0, len), kDamaged});
+  for (size_t len = 1; len < good.size(); ++len)
+    rows.push_back({"cut_to_" + std::to_string(len), good.substr(0, len), kDamaged});
   rows.push_back({"appended_byte", good + '\0', kDamaged});
   rows.push_back({"appended_copy", good + good, kDamaged});
   rows.push_back({"first_byte_dropped", good.substr(1), kDamaged});
@@ -130,24 +142,27 @@ std::vector<Damaged> damagedCases() {
   v2[4] = '\x02';
   rows.push_back({"version_2", v2, kDamaged});
   rows.push_back({"bytes_44", std::string("QVMT\x01", 5) + std::string(39, 'x'), kDamaged});
-  rows.push_back({"bytes_45_wrong_tag", std::string("QVMT\x01", 5) + std::string(40, 'x'), kDamaged});
-  rows.push_back({"plain_json", "{\"soundOn\":true,\"musicVolume\":0.35,\"sfxVolume\":0.75,\"language\":\"\"}", kDamaged});
+  rows.push_back(
+      {"bytes_45_wrong_tag", std::string("QVMT\x01", 5) + std::string(40, 'x'), kDamaged});
+  rows.push_back({"plain_json",
+                  "{\"soundOn\":true,\"musicVolume\":0.35,\"sfxVolume\":0.75,\"language\":\"\"}",
+                  kDamaged});
   // Sealed under other key material: same layout, another key.
   std::string other = good;
   {
     std::vector<uint8_t> k(32, 0x42);
-    crypto_aead_xchacha20poly1305_ietf_encrypt_detached(reinterpret_cast<uint8_t*>(&other[45]), reinterpret_cast<uint8_t*>(&other[29]),
-                                                        nullptr, u8(kJson), kJson.size(), nullptr, 0, nullptr, u8(other) + 5,
-                                                        k.data());
+    crypto_aead_xchacha20poly1305_ietf_encrypt_detached(
+        reinterpret_cast<uint8_t*>(&other[45]), reinterpret_cast<uint8_t*>(&other[29]), nullptr,
+        u8(kJson), kJson.size(), nullptr, 0, nullptr, u8(other) + 5, k.data());
   }
   rows.push_back({"other_key", other, kDamaged});
   // Associated data is not part of the format: a tag made over the header does not open.
   std::string withAd = good;
   {
     const std::vector<uint8_t> k = key();
-    crypto_aead_xchacha20poly1305_ietf_encrypt_detached(reinterpret_cast<uint8_t*>(&withAd[45]), reinterpret_cast<uint8_t*>(&withAd[29]),
-                                                        nullptr, u8(kJson), kJson.size(), u8(withAd), 5, nullptr,
-                                                        u8(withAd) + 5, k.data());
+    crypto_aead_xchacha20poly1305_ietf_encrypt_detached(
+        reinterpret_cast<uint8_t*>(&withAd[45]), reinterpret_cast<uint8_t*>(&withAd[29]), nullptr,
+        u8(kJson), kJson.size(), u8(withAd), 5, nullptr, u8(withAd) + 5, k.data());
   }
   rows.push_back({"tag_over_header", withAd, kDamaged});
   return rows;
@@ -170,14 +185,15 @@ TEST(SaveCrypt, LooksSealedChecksLengthAndMagicOnly) {
     bool sealed;
   };
   const std::vector<Row> rows = {
-      {magic + '\x07' + std::string(40, 'x'), true},  // version byte not examined
+      {magic + '\x07' + std::string(40, 'x'), true},   // version byte not examined
       {magic + '\x01' + std::string(39, 'x'), false},  // 44 bytes
       {"QVMU" + std::string(41, 'x'), false},
       {platform::saveEncrypt(""), true},
       {"{\"language\":\"de\",\"soundOn\":true,\"difficulty\":\"easy\"}", false},
       {"", false},
   };
-  for (const Row& r : rows) EXPECT_EQ(platform::looksSealed(r.data), r.sealed) << r.data.size() << " bytes";
+  for (const Row& r : rows)
+    EXPECT_EQ(platform::looksSealed(r.data), r.sealed) << r.data.size() << " bytes";
 }
 
 }  // namespace

@@ -5,6 +5,6 @@
 #include <string>
 
 namespace testsound {
-std::string wav(double seconds);                                 // mono 16-bit 22050 Hz square wave
-bool writeOggVorbis(const std::string& path, double seconds);    // stereo 44100 Hz tone
+std::string wav(double seconds);                               // mono 16-bit 22050 Hz square wave
+bool writeOggVorbis(const std::string& path, double seconds);  // stereo 44100 Hz tone
 }  // namespace testsound

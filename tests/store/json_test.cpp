@@ -1,5 +1,7 @@
 // The JSON reader and writer: accepted and refused forms, escapes, number forms, key order,
 // nesting limit, locale independence, and the file helpers.
+#include "store/json.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -14,8 +16,6 @@
 #include <limits>
 #include <random>
 #include <string>
-
-#include "store/json.h"
 
 namespace {
 
@@ -75,8 +75,8 @@ TEST(JsonRead, DocumentsAcceptedAndRefused) {
       {"[,1]", "null"},
       {"\"abc", "null"},
       {"\"ab\\", "null"},
-      {"\"\\u12\"", "null"},      // fewer than four bytes after \u before the end
-      {"\"a\\xb\"", "null"},      // unknown escape fails the whole document
+      {"\"\\u12\"", "null"},  // fewer than four bytes after \u before the end
+      {"\"a\\xb\"", "null"},  // unknown escape fails the whole document
       {"[\"ok\",\"a\\qb\"]", "null"},
       {"{\"k\":[1,{\"z\":null,\"y\":[true]}]}", "{\"k\":[1,{\"y\":[true],\"z\":null}]}"},
       {"\t[ 1 ,\r\n2 ]", "[1,2]"},
@@ -94,7 +94,7 @@ TEST(JsonRead, DocumentsAcceptedAndRefused) {
       {"{\"a\":\vnull}", "null"},
       {"\f\"s\"", "null"},
       {"[1,\v2]", "[1,2]"},
-      {"\x01", "null"},           // a control byte is handed to the number reader, which takes nothing
+      {"\x01", "null"},  // a control byte is handed to the number reader, which takes nothing
       {"]", "null"},
   };
   for (const Case& c : cases) {
@@ -109,9 +109,14 @@ TEST(JsonRead, NumberFormsOfTheCLibrary) {
     double expect;
   };
   const Case cases[] = {
-      {"+5", 5}, {"05", 5}, {".5", 0.5}, {"5.", 5}, {"0x10", 16}, {"-2.5e3", -2500},
-      {"1e400", HUGE_VAL}, {"-1e400", -HUGE_VAL}, {"1e-400", 0}, {"Infinity", HUGE_VAL},
-      {"-inf", -HUGE_VAL}, {"INF", HUGE_VAL}, {"\v7", 7}, {"\f8", 8}, {"12abc", 12},
+      {"+5", 5},           {"05", 5},
+      {".5", 0.5},         {"5.", 5},
+      {"0x10", 16},        {"-2.5e3", -2500},
+      {"1e400", HUGE_VAL}, {"-1e400", -HUGE_VAL},
+      {"1e-400", 0},       {"Infinity", HUGE_VAL},
+      {"-inf", -HUGE_VAL}, {"INF", HUGE_VAL},
+      {"\v7", 7},          {"\f8", 8},
+      {"12abc", 12},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -143,10 +148,12 @@ TEST(JsonRead, StringEscapesAndCodePoints) {
       {"\"\\udbff\\udfff\"", "\xF4\x8F\xBF\xBF"},
       {"\"\\ud83d\"", "\xED\xA0\xBD"},
       {"\"\\ud83dx\"", "\xED\xA0\xBDx"},
-      {"\"\\ud83d\\u0041\"", "\xED\xA0\xBD" "A"},         // not a low surrogate: each escape alone
+      {"\"\\ud83d\\u0041\"",
+       "\xED\xA0\xBD"
+       "A"},  // not a low surrogate: each escape alone
       {"\"\\ud83d\\ud83d\\ude00\"", "\xED\xA0\xBD\xF0\x9F\x98\x80"},
-      {"\"\\ude00\"", "\xED\xB8\x80"},                    // a lone low surrogate
-      {"\"\\u12G4\"", "\xE1\x88\x84"},                    // a non-hex byte counts as the digit 0
+      {"\"\\ude00\"", "\xED\xB8\x80"},  // a lone low surrogate
+      {"\"\\u12G4\"", "\xE1\x88\x84"},  // a non-hex byte counts as the digit 0
       {"\"\\u0000\"", std::string(1, '\0')},
       {"\"\\u007f\"", "\x7F"},
       {"\"\\u0080\"", "\xC2\x80"},
@@ -154,8 +161,11 @@ TEST(JsonRead, StringEscapesAndCodePoints) {
       {"\"\\u0800\"", "\xE0\xA0\x80"},
       {"\"\\uffff\"", "\xEF\xBF\xBF"},
       {"\"\\\"\\\\\\/\\b\\f\\n\\r\\t\"", "\"\\/\b\f\n\r\t"},
-      {"\"a\tb\x01" "c\"", "a\tb\x01" "c"},                 // raw control bytes pass unchanged
-      {"\"\xC3\xA9\xFF\"", "\xC3\xA9\xFF"},               // no UTF-8 validation
+      {"\"a\tb\x01"
+       "c\"",
+       "a\tb\x01"
+       "c"},                                 // raw control bytes pass unchanged
+      {"\"\xC3\xA9\xFF\"", "\xC3\xA9\xFF"},  // no UTF-8 validation
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -261,11 +271,24 @@ TEST(JsonValue, AsIntRoundsHalvesUpAndRefusesTheOutOfRange) {
   boolean.type = Value::Bool;
   boolean.boolean = true;
   const Case cases[] = {
-      {num(2.5), 3}, {num(-2.5), -2}, {num(2.4999), 2}, {num(-2.6), -3}, {num(0), 0},
-      {num(1e10), INT_MIN}, {num(-1e10), INT_MIN}, {num(std::nan("")), INT_MIN},
-      {num(HUGE_VAL), INT_MIN}, {num(-HUGE_VAL), INT_MIN}, {num(2147483647.0), INT_MAX},
-      {num(2147483647.4), INT_MAX}, {num(2147483647.5), INT_MIN}, {num(-2147483648.0), INT_MIN},
-      {num(-2147483647.0), -2147483647}, {str("5"), 42}, {boolean, 42}, {Value{}, 42},
+      {num(2.5), 3},
+      {num(-2.5), -2},
+      {num(2.4999), 2},
+      {num(-2.6), -3},
+      {num(0), 0},
+      {num(1e10), INT_MIN},
+      {num(-1e10), INT_MIN},
+      {num(std::nan("")), INT_MIN},
+      {num(HUGE_VAL), INT_MIN},
+      {num(-HUGE_VAL), INT_MIN},
+      {num(2147483647.0), INT_MAX},
+      {num(2147483647.4), INT_MAX},
+      {num(2147483647.5), INT_MIN},
+      {num(-2147483648.0), INT_MIN},
+      {num(-2147483647.0), -2147483647},
+      {str("5"), 42},
+      {boolean, 42},
+      {Value{}, 42},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.v.number);
@@ -410,7 +433,8 @@ TEST_F(JsonFiles, WriteFileAtomicReplacesInOneStep) {
   EXPECT_EQ(get(path), "{\"k\":true}");
   std::filesystem::remove(path + ".tmp");
 
-  // Every byte goes to a full device: the failure shows at the latest on close, and no rename follows.
+  // Every byte goes to a full device: the failure shows at the latest on close, and no rename
+  // follows.
   if (std::filesystem::exists("/dev/full")) {
     std::filesystem::create_symlink("/dev/full", path + ".tmp");
     EXPECT_FALSE(js::writeFileAtomic(path, num(2)));

@@ -57,20 +57,18 @@ TEST(Records, EnumerationsAreStoredByTheirNames) {
   using store::BoardLayout;
   using store::BoardZoomMode;
   using store::RotationMode;
-  expectNames<BoardLayout>(
-      {{BoardLayout::Scatter, "scatter"},
-       {BoardLayout::Tray, "tray"},
-       {BoardLayout::ScrollTray, "scrollTray"}},
-      BoardLayout::ScrollTray, "scrollTray", {"Tray", "scrolltray", "off", "", "tray "});
-  expectNames<BoardZoomMode>(
-      {{BoardZoomMode::Off, "off"},
-       {BoardZoomMode::AutoOnPickup, "autoOnPickup"},
-       {BoardZoomMode::Pinch, "pinch"}},
-      BoardZoomMode::Off, "off", {"wheel", "Pinch", "autoonpickup", "tray", ""});
+  expectNames<BoardLayout>({{BoardLayout::Scatter, "scatter"},
+                            {BoardLayout::Tray, "tray"},
+                            {BoardLayout::ScrollTray, "scrollTray"}},
+                           BoardLayout::ScrollTray, "scrollTray",
+                           {"Tray", "scrolltray", "off", "", "tray "});
+  expectNames<BoardZoomMode>({{BoardZoomMode::Off, "off"},
+                              {BoardZoomMode::AutoOnPickup, "autoOnPickup"},
+                              {BoardZoomMode::Pinch, "pinch"}},
+                             BoardZoomMode::Off, "off",
+                             {"wheel", "Pinch", "autoonpickup", "tray", ""});
   expectNames<RotationMode>(
-      {{RotationMode::Off, "off"},
-       {RotationMode::Deg180, "180"},
-       {RotationMode::Deg90, "90"}},
+      {{RotationMode::Off, "off"}, {RotationMode::Deg180, "180"}, {RotationMode::Deg90, "90"}},
       RotationMode::Off, "off", {"Off", "270", "90.0", " 90", "pinch", ""});
 }
 

@@ -1,7 +1,6 @@
 // The saves file: the slot and history documents, what loading keeps and drops, the solve ids,
 // the history cap that never loses a level's last solve, and everything surviving a restart.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,12 +38,14 @@ SavedPuzzle sampleSlot() {
 }
 
 const char kSampleText[] =
-    "{\"current_puzzle\":{\"boardH\":440,\"boardW\":660.5,\"boardX\":10,\"boardY\":20.25,\"cols\":6,"
+    "{\"current_puzzle\":{\"boardH\":440,\"boardW\":660.5,\"boardX\":10,\"boardY\":20.25,\"cols\":"
+    "6,"
     "\"elapsedMs\":1500,\"imageId\":\"level3\",\"orientation\":\"portrait\",\"pieces\":["
     "{\"id\":\"0_0\",\"inTray\":false,\"placed\":true,\"rotation\":90,\"x\":1.5,\"y\":2},"
     "{\"id\":\"1_2\",\"inTray\":true,\"placed\":false,\"rotation\":270,\"x\":-30.75,\"y\":900}],"
     "\"rotationMode\":\"90\",\"rows\":5,\"savedAt\":1734451200000},"
-    "\"solves_list\":[{\"cols\":7,\"elapsedMs\":61000,\"id\":\"1734451200000_0\",\"imageId\":\"level1\","
+    "\"solves_list\":[{\"cols\":7,\"elapsedMs\":61000,\"id\":\"1734451200000_0\",\"imageId\":"
+    "\"level1\","
     "\"rows\":6,\"solvedAt\":1734451200000}]}";
 
 void expectSameSlot(const SavedPuzzle& a, const SavedPuzzle& b) {
@@ -93,7 +94,8 @@ Loaded load(const std::string& text) {
 }
 
 std::string slotWith(const std::string& members) {
-  return "{\"current_puzzle\":{" + members + "},\"solves_list\":[{\"imageId\":\"level2\",\"rows\":5,\"cols\":6}]}";
+  return "{\"current_puzzle\":{" + members +
+         "},\"solves_list\":[{\"imageId\":\"level2\",\"rows\":5,\"cols\":6}]}";
 }
 
 const std::string kOnePiece = "\"pieces\":[{\"id\":\"0_0\"}]";
@@ -107,7 +109,8 @@ TEST(SavesDocument, EmptySlotAndHistory) {
 }
 
 TEST(SavesDocument, SlotAndSolveWrittenKeyByKeyAndReadBack) {
-  const std::vector<SolveEntry> history = {{"1734451200000_0", "level1", 6, 7, 61000, 1734451200000}};
+  const std::vector<SolveEntry> history = {
+      {"1734451200000_0", "level1", 6, 7, 61000, 1734451200000}};
   EXPECT_EQ(store::detail::savesToJson(sampleSlot(), history).dump(), kSampleText);
   const Loaded l = load(kSampleText);
   expectSameSlot(l.slot, sampleSlot());
@@ -144,7 +147,8 @@ TEST(SavesDocument, DamagedSlotsAreDroppedAndTheHistoryStillLoads) {
       slotWith("\"imageId\":\"level1\",\"rows\":0.4,\"cols\":6," + kOnePiece),  // rounds to 0
       slotWith("\"imageId\":3,\"rows\":5,\"cols\":6," + kOnePiece),
       slotWith("\"rows\":5,\"cols\":6," + kOnePiece),
-      slotWith("\"imageId\":\"level1\",\"rows\":5,\"cols\":6,\"pieces\":[{\"x\":1},{\"id\":\"\"},{\"id\":7}]"),
+      slotWith("\"imageId\":\"level1\",\"rows\":5,\"cols\":6,\"pieces\":[{\"x\":1},{\"id\":\"\"},{"
+               "\"id\":7}]"),
       slotWith("\"imageId\":\"level1\",\"rows\":5,\"cols\":6,\"pieces\":{\"id\":\"0_0\"}"),
       slotWith("\"imageId\":\"level1\",\"rows\":\"5\",\"cols\":6," + kOnePiece),
       slotWith("\"imageId\":\"level1\",\"rows\":1e10,\"cols\":6," + kOnePiece),  // out of int range
@@ -195,8 +199,9 @@ TEST(SavesDocument, OnlyTheTablesGridsAndLevelsMakeASlot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.imageId) + " " + c.rows + "x" + c.cols);
     testing::internal::CaptureStderr();
-    const Loaded l = load(slotWith(std::string("\"imageId\":\"") + c.imageId + "\",\"rows\":" + c.rows +
-                                   ",\"cols\":" + c.cols + "," + kOnePiece));
+    const Loaded l =
+        load(slotWith(std::string("\"imageId\":\"") + c.imageId + "\",\"rows\":" + c.rows +
+                      ",\"cols\":" + c.cols + "," + kOnePiece));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // without a file name nothing is said
     if (c.kept) {
       EXPECT_TRUE(l.slot.valid);
@@ -223,11 +228,14 @@ TEST(SavesDocument, ASlotKeepsNoMorePiecesThanItsGridHas) {
 }
 
 TEST(SavesDocument, SlotFieldsReadLeniently) {
-  const Loaded l = load(slotWith(
-      "\"imageId\":\"level9\",\"rows\":5.5,\"cols\":7,\"orientation\":\"Portrait\",\"rotationMode\":90,"
-      "\"elapsedMs\":1500.9,\"savedAt\":-1500.9,\"boardW\":\"wide\",\"boardH\":Infinity,\"boardX\":NaN,"
-      "\"pieces\":[{\"id\":\"0_0\",\"x\":\"1\",\"placed\":1,\"rotation\":89.5,\"inTray\":true},{\"y\":3},"
-      "{\"id\":\"0_1\",\"x\":-Infinity,\"y\":2.5}]"));
+  const Loaded l =
+      load(slotWith("\"imageId\":\"level9\",\"rows\":5.5,\"cols\":7,\"orientation\":\"Portrait\","
+                    "\"rotationMode\":90,"
+                    "\"elapsedMs\":1500.9,\"savedAt\":-1500.9,\"boardW\":\"wide\",\"boardH\":"
+                    "Infinity,\"boardX\":NaN,"
+                    "\"pieces\":[{\"id\":\"0_0\",\"x\":\"1\",\"placed\":1,\"rotation\":89.5,"
+                    "\"inTray\":true},{\"y\":3},"
+                    "{\"id\":\"0_1\",\"x\":-Infinity,\"y\":2.5}]"));
   ASSERT_TRUE(l.slot.valid);
   EXPECT_EQ(l.slot.rows, 6);
   EXPECT_EQ(l.slot.cols, 7);
@@ -248,10 +256,14 @@ TEST(SavesDocument, SlotFieldsReadLeniently) {
   EXPECT_EQ(l.slot.pieces[1].x, 0);
   EXPECT_EQ(l.slot.pieces[1].y, 2.5);
   // A missing orientation is landscape too; only the exact "portrait" is not.
-  EXPECT_TRUE(load(slotWith("\"imageId\":\"level1\",\"rows\":5,\"cols\":6," + kOnePiece)).slot.landscape);
-  EXPECT_FALSE(load(slotWith("\"imageId\":\"level1\",\"rows\":5,\"cols\":6,\"orientation\":\"portrait\"," + kOnePiece))
-                   .slot.landscape);
-  EXPECT_EQ(load(slotWith("\"imageId\":\"level1\",\"rows\":5,\"cols\":6,\"rotationMode\":\"180\"," + kOnePiece))
+  EXPECT_TRUE(
+      load(slotWith("\"imageId\":\"level1\",\"rows\":5,\"cols\":6," + kOnePiece)).slot.landscape);
+  EXPECT_FALSE(
+      load(slotWith("\"imageId\":\"level1\",\"rows\":5,\"cols\":6,\"orientation\":\"portrait\"," +
+                    kOnePiece))
+          .slot.landscape);
+  EXPECT_EQ(load(slotWith("\"imageId\":\"level1\",\"rows\":5,\"cols\":6,\"rotationMode\":\"180\"," +
+                          kOnePiece))
                 .slot.rotationMode,
             store::RotationMode::Deg180);
 }
@@ -278,9 +290,11 @@ TEST(SavesDocument, TimesOutsideSixtyFourBitsCountAsMissing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
     const std::string n = c.number;
-    const Loaded l = load("{\"current_puzzle\":{\"imageId\":\"level1\",\"rows\":5,\"cols\":6,"
-                          "\"elapsedMs\":" + n + ",\"savedAt\":" + n + "," + kOnePiece +
-                          "},\"solves_list\":[{\"imageId\":\"b\",\"elapsedMs\":" + n + ",\"solvedAt\":" + n + "}]}");
+    const Loaded l = load(
+        "{\"current_puzzle\":{\"imageId\":\"level1\",\"rows\":5,\"cols\":6,"
+        "\"elapsedMs\":" +
+        n + ",\"savedAt\":" + n + "," + kOnePiece +
+        "},\"solves_list\":[{\"imageId\":\"b\",\"elapsedMs\":" + n + ",\"solvedAt\":" + n + "}]}");
     EXPECT_EQ(l.slot.elapsedMs, c.expect);
     EXPECT_EQ(l.slot.savedAt, c.expect);
     ASSERT_EQ(l.history.size(), 1u);
@@ -319,7 +333,8 @@ TEST(SavesDocument, TrimmingKeepsTheNewestAndEveryPairsNewestSolve) {
   // The newest 200 stay; beyond them the other 100 of level1 5x6 go (its newest solve is kept),
   // and so does the old level1 5x6; the other 239 old pairs are kept, oldest last.
   ASSERT_EQ(h.size(), 200u + 239u);
-  for (int i = 0; i < 200; ++i) EXPECT_EQ(h[static_cast<std::size_t>(i)].id, "new" + std::to_string(i));
+  for (int i = 0; i < 200; ++i)
+    EXPECT_EQ(h[static_cast<std::size_t>(i)].id, "new" + std::to_string(i));
   std::set<std::tuple<std::string, int, int>> pairs;
   for (const SolveEntry& s : h) pairs.emplace(s.imageId, s.rows, s.cols);
   EXPECT_EQ(pairs.size(), 240u);
@@ -381,7 +396,8 @@ TEST_F(SavesFile, ALoadedLongHistoryStaysUntilTheNextSolve) {
 
 TEST_F(SavesFile, TwoHundredFiftyDistinctPairsAreAllKept) {
   store::init();
-  for (int i = 0; i < 250; ++i) store::recordSolve("level" + std::to_string(1 + i % 40), 5 + i / 40, 6 + i / 40, i);
+  for (int i = 0; i < 250; ++i)
+    store::recordSolve("level" + std::to_string(1 + i % 40), 5 + i / 40, 6 + i / 40, i);
   EXPECT_EQ(store::solves().size(), 250u);
   restart();
   ASSERT_EQ(store::solves().size(), 250u);

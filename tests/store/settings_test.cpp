@@ -15,10 +15,14 @@ namespace {
 using store::Settings;
 
 const char kDefaultText[] =
-    "{\"bgColor\":null,\"boardColor\":null,\"boardLayout\":\"scrollTray\",\"boardZoomMode\":\"autoOnPickup\","
-    "\"difficulty\":\"medium\",\"fullscreen\":false,\"gridColor\":null,\"hideConnectedBorder\":false,"
-    "\"language\":\"\",\"maximized\":false,\"musicVolume\":0.34999999999999998,\"rotationMode\":\"off\","
-    "\"sfxVolume\":0.75,\"showSecondRow\":true,\"soundOn\":true,\"trayBgColor\":null,\"trayBorderColor\":null,"
+    "{\"bgColor\":null,\"boardColor\":null,\"boardLayout\":\"scrollTray\",\"boardZoomMode\":"
+    "\"autoOnPickup\","
+    "\"difficulty\":\"medium\",\"fullscreen\":false,\"gridColor\":null,\"hideConnectedBorder\":"
+    "false,"
+    "\"language\":\"\",\"maximized\":false,\"musicVolume\":0.34999999999999998,\"rotationMode\":"
+    "\"off\","
+    "\"sfxVolume\":0.75,\"showSecondRow\":true,\"soundOn\":true,\"trayBgColor\":null,"
+    "\"trayBorderColor\":null,"
     "\"windowH\":800,\"windowW\":1280,\"windowX\":-1,\"windowY\":-1}";
 
 std::string textOf(const Settings& s) { return store::detail::settingsToJson(s).dump(); }
@@ -56,7 +60,9 @@ Settings allChanged() {
   return s;
 }
 
-bool same(const store::OptColor& a, const store::OptColor& b) { return a.set == b.set && a.rgb == b.rgb; }
+bool same(const store::OptColor& a, const store::OptColor& b) {
+  return a.set == b.set && a.rgb == b.rgb;
+}
 
 void expectSame(const Settings& a, const Settings& b) {
   EXPECT_EQ(a.language, b.language);
@@ -84,7 +90,8 @@ void expectSame(const Settings& a, const Settings& b) {
 
 TEST(SettingsDocument, DefaultsWriteExactlyThisTextAndReadBackToIt) {
   EXPECT_EQ(textOf(Settings{}), kDefaultText);
-  // Read into a record where everything differs: every key is taken, and the text comes out the same.
+  // Read into a record where everything differs: every key is taken, and the text comes out the
+  // same.
   Settings s = allChanged();
   store::detail::settingsFromJson(js::parse(kDefaultText), &s);
   EXPECT_EQ(textOf(s), kDefaultText);
@@ -95,11 +102,15 @@ TEST(SettingsDocument, EveryMemberSurvivesWriteAndRead) {
   const Settings s = allChanged();
   expectSame(loaded(textOf(s)), s);
   EXPECT_EQ(textOf(s),
-            "{\"bgColor\":\"#1a1a2e\",\"boardColor\":\"#000000\",\"boardLayout\":\"tray\",\"boardZoomMode\":\"pinch\","
-            "\"difficulty\":\"grandmaster\",\"fullscreen\":true,\"gridColor\":\"#123456\",\"hideConnectedBorder\":true,"
-            "\"language\":\"de\",\"maximized\":true,\"musicVolume\":0.10000000000000001,\"rotationMode\":\"180\","
+            "{\"bgColor\":\"#1a1a2e\",\"boardColor\":\"#000000\",\"boardLayout\":\"tray\","
+            "\"boardZoomMode\":\"pinch\","
+            "\"difficulty\":\"grandmaster\",\"fullscreen\":true,\"gridColor\":\"#123456\","
+            "\"hideConnectedBorder\":true,"
+            "\"language\":\"de\",\"maximized\":true,\"musicVolume\":0.10000000000000001,"
+            "\"rotationMode\":\"180\","
             "\"sfxVolume\":1,\"showSecondRow\":false,\"soundOn\":false,\"trayBgColor\":\"#ffffff\","
-            "\"trayBorderColor\":\"#0000ff\",\"windowH\":1080,\"windowW\":1920,\"windowX\":-300,\"windowY\":40}");
+            "\"trayBorderColor\":\"#0000ff\",\"windowH\":1080,\"windowW\":1920,\"windowX\":-300,"
+            "\"windowY\":40}");
 }
 
 TEST(SettingsDocument, WhatLoadingAcceptsKeyByKey) {
@@ -108,7 +119,8 @@ TEST(SettingsDocument, WhatLoadingAcceptsKeyByKey) {
     std::function<void(const Settings&)> check;
   };
   const Case cases[] = {
-      {"{\"windowW\":100}", [](const Settings& s) {
+      {"{\"windowW\":100}",
+       [](const Settings& s) {
          EXPECT_EQ(s.windowW, 640);
          Settings expect;
          expect.windowW = 640;
@@ -125,18 +137,36 @@ TEST(SettingsDocument, WhatLoadingAcceptsKeyByKey) {
       {"{\"difficulty\":\"grandmaster\"}", [](const Settings& s) { EXPECT_EQ(s.difficulty, 5); }},
       {"{\"difficulty\":\"HARD\"}", [](const Settings& s) { EXPECT_EQ(s.difficulty, 1); }},
       {"{\"difficulty\":3}", [](const Settings& s) { EXPECT_EQ(s.difficulty, 1); }},
-      {"{\"boardLayout\":\"Tray\"}", [](const Settings& s) { EXPECT_EQ(s.boardLayout, store::BoardLayout::ScrollTray); }},
-      {"{\"boardLayout\":\"tray\"}", [](const Settings& s) { EXPECT_EQ(s.boardLayout, store::BoardLayout::Tray); }},
-      {"{\"boardLayout\":\"scatter\"}", [](const Settings& s) { EXPECT_EQ(s.boardLayout, store::BoardLayout::Scatter); }},
-      {"{\"boardZoomMode\":\"wheel\"}", [](const Settings& s) { EXPECT_EQ(s.boardZoomMode, store::BoardZoomMode::Off); }},
-      {"{\"boardZoomMode\":\"pinch\"}", [](const Settings& s) { EXPECT_EQ(s.boardZoomMode, store::BoardZoomMode::Pinch); }},
-      {"{\"boardZoomMode\":1}", [](const Settings& s) { EXPECT_EQ(s.boardZoomMode, store::BoardZoomMode::AutoOnPickup); }},
-      {"{\"rotationMode\":90}", [](const Settings& s) { EXPECT_EQ(s.rotationMode, store::RotationMode::Off); }},
-      {"{\"rotationMode\":\"90\"}", [](const Settings& s) { EXPECT_EQ(s.rotationMode, store::RotationMode::Deg90); }},
-      {"{\"rotationMode\":\"180\"}", [](const Settings& s) { EXPECT_EQ(s.rotationMode, store::RotationMode::Deg180); }},
-      {"{\"bgColor\":\"#1A1A2E\"}", [](const Settings& s) { EXPECT_TRUE(same(s.bgColor, {true, 0x1A1A2E})); }},
-      {"{\"bgColor\":\"#1a1a2e\"}", [](const Settings& s) { EXPECT_TRUE(same(s.bgColor, {true, 0x1A1A2E})); }},
-      {"{\"gridColor\":\"#ffffff\"}", [](const Settings& s) { EXPECT_TRUE(same(s.gridColor, {true, 0xFFFFFF})); }},
+      {"{\"boardLayout\":\"Tray\"}",
+       [](const Settings& s) { EXPECT_EQ(s.boardLayout, store::BoardLayout::ScrollTray); }},
+      {"{\"boardLayout\":\"tray\"}",
+       [](const Settings& s) { EXPECT_EQ(s.boardLayout, store::BoardLayout::Tray); }},
+      {"{\"boardLayout\":\"scatter\"}",
+       [](const Settings& s) { EXPECT_EQ(s.boardLayout, store::BoardLayout::Scatter); }},
+      {"{\"boardZoomMode\":\"wheel\"}",
+       [](const Settings& s) { EXPECT_EQ(s.boardZoomMode, store::BoardZoomMode::Off); }},
+      {"{\"boardZoomMode\":\"pinch\"}",
+       [](const Settings& s) { EXPECT_EQ(s.boardZoomMode, store::BoardZoomMode::Pinch); }},
+      {"{\"boardZoomMode\":1}",
+       [](const Settings& s) { EXPECT_EQ(s.boardZoomMode, store::BoardZoomMode::AutoOnPickup); }},
+      {"{\"rotationMode\":90}",
+       [](const Settings& s) { EXPECT_EQ(s.rotationMode, store::RotationMode::Off); }},
+      {"{\"rotationMode\":\"90\"}",
+       [](const Settings& s) { EXPECT_EQ(s.rotationMode, store::RotationMode::Deg90); }},
+      {"{\"rotationMode\":\"180\"}",
+       [](const Settings& s) { EXPECT_EQ(s.rotationMode, store::RotationMode::Deg180); }},
+      {"{\"bgColor\":\"#1A1A2E\"}",
+       [](const Settings& s) {
+         EXPECT_TRUE(same(s.bgColor, {true, 0x1A1A2E}));
+       }},
+      {"{\"bgColor\":\"#1a1a2e\"}",
+       [](const Settings& s) {
+         EXPECT_TRUE(same(s.bgColor, {true, 0x1A1A2E}));
+       }},
+      {"{\"gridColor\":\"#ffffff\"}",
+       [](const Settings& s) {
+         EXPECT_TRUE(same(s.gridColor, {true, 0xFFFFFF}));
+       }},
       {"{\"windowW\":1000.5}", [](const Settings& s) { EXPECT_EQ(s.windowW, 1001); }},
       {"{\"windowX\":-1}", [](const Settings& s) { EXPECT_EQ(s.windowX, -1); }},
       {"{\"windowX\":-5000}", [](const Settings& s) { EXPECT_EQ(s.windowX, -5000); }},
@@ -147,17 +177,20 @@ TEST(SettingsDocument, WhatLoadingAcceptsKeyByKey) {
       {"{\"language\":\"ja\"}", [](const Settings& s) { EXPECT_EQ(s.language, "ja"); }},
       {"{\"language\":null}", [](const Settings& s) { EXPECT_EQ(s.language, ""); }},
       {"{\"soundOn\":0}", [](const Settings& s) { EXPECT_TRUE(s.soundOn); }},
-      {"{\"soundOn\":false,\"fullscreen\":true,\"maximized\":true}", [](const Settings& s) {
+      {"{\"soundOn\":false,\"fullscreen\":true,\"maximized\":true}",
+       [](const Settings& s) {
          EXPECT_FALSE(s.soundOn);
          EXPECT_TRUE(s.fullscreen);
          EXPECT_TRUE(s.maximized);
        }},
-      {"{\"showSecondRow\":false,\"hideConnectedBorder\":true}", [](const Settings& s) {
+      {"{\"showSecondRow\":false,\"hideConnectedBorder\":true}",
+       [](const Settings& s) {
          EXPECT_FALSE(s.showSecondRow);
          EXPECT_TRUE(s.hideConnectedBorder);
        }},
       // A file of a newer build: unknown keys are ignored.
-      {"{\"version\":9,\"futureKey\":[1,2],\"windowW\":1500}", [](const Settings& s) { EXPECT_EQ(s.windowW, 1500); }},
+      {"{\"version\":9,\"futureKey\":[1,2],\"windowW\":1500}",
+       [](const Settings& s) { EXPECT_EQ(s.windowW, 1500); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -166,8 +199,9 @@ TEST(SettingsDocument, WhatLoadingAcceptsKeyByKey) {
 }
 
 TEST(SettingsDocument, ColoursAreAlwaysAssignedAndOnlyExactTextsCount) {
-  const char* unset[] = {"\"#1a1a2\"", "\"1a1a2e0\"", "\"#1a1a2g\"", "null", "\"#1a1a2e \"", "\" #1a1a2\"",
-                         "\"#-12345\"", "\"#0x1234\"", "\"#+12345\"", "1710638", "true", "\"\""};
+  const char* unset[] = {"\"#1a1a2\"",   "\"1a1a2e0\"", "\"#1a1a2g\"", "null",
+                         "\"#1a1a2e \"", "\" #1a1a2\"", "\"#-12345\"", "\"#0x1234\"",
+                         "\"#+12345\"",  "1710638",     "true",        "\"\""};
   for (const char* v : unset) {
     SCOPED_TRACE(v);
     Settings s = allChanged();  // every colour set before the load
@@ -178,7 +212,8 @@ TEST(SettingsDocument, ColoursAreAlwaysAssignedAndOnlyExactTextsCount) {
     EXPECT_TRUE(same(s.gridColor, {false, 0}));
   }
   EXPECT_EQ(store::detail::colorToJson({true, 0x1A1A2E}).dump(), "\"#1a1a2e\"");
-  EXPECT_EQ(store::detail::colorToJson({true, 0xFF000001}).dump(), "\"#000001\"");  // upper byte cleared
+  EXPECT_EQ(store::detail::colorToJson({true, 0xFF000001}).dump(),
+            "\"#000001\"");  // upper byte cleared
   EXPECT_EQ(store::detail::colorToJson({false, 0x123456}).dump(), "null");
 }
 

@@ -2,9 +2,8 @@
 // be read (no permission, a link loop, a FIFO, a folder) is reported once and left as it is for
 // the whole run while the other file goes on as usual; a folder in a file's place never gets a
 // twin beside it; a save that starts failing is reported once, and again only after a success.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,7 +26,8 @@ using StoreBlocked = StoreFiles;
 
 const char kSettings[] = "{\"language\":\"it\",\"windowW\":1500}";
 const char kSaves[] =
-    "{\"solves_list\":[{\"cols\":6,\"elapsedMs\":9,\"id\":\"1_0\",\"imageId\":\"level4\",\"rows\":5,\"solvedAt\":1}]}";
+    "{\"solves_list\":[{\"cols\":6,\"elapsedMs\":9,\"id\":\"1_0\",\"imageId\":\"level4\",\"rows\":"
+    "5,\"solvedAt\":1}]}";
 
 std::string unreadableLine(const std::string& path, const std::string& why) {
   return "[storage] " + path + " nicht lesbar: " + why + " — bleibt in diesem Lauf unverändert\n";
@@ -58,11 +58,16 @@ struct Blocker {
 // the game from ever starting; a folder made every save fail and left a sealed twin beside it.
 TEST_F(StoreBlocked, AFileThatIsThereButUnreadableIsReportedAndKeptWhileTheOtherIsWritten) {
   const Blocker blockers[] = {
-      {"mode 0200", [](const std::string& p) { std::ofstream(p, std::ios::binary) << platform::saveEncrypt("{}"); },
+      {"mode 0200",
+       [](const std::string& p) {
+         std::ofstream(p, std::ios::binary) << platform::saveEncrypt("{}");
+       },
        std::strerror(EACCES), true},
-      {"link to itself", [](const std::string& p) { fs::create_symlink(p, p); }, std::strerror(ELOOP)},
+      {"link to itself", [](const std::string& p) { fs::create_symlink(p, p); },
+       std::strerror(ELOOP)},
       {"FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, "keine gewöhnliche Datei"},
-      {"folder", [](const std::string& p) { fs::create_directories(p + "/inside"); }, "keine gewöhnliche Datei"},
+      {"folder", [](const std::string& p) { fs::create_directories(p + "/inside"); },
+       "keine gewöhnliche Datei"},
   };
   for (const Blocker& b : blockers) {
     for (const bool blockSettings : {true, false}) {

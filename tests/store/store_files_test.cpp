@@ -24,10 +24,14 @@ using StoreFaults = StoreFiles;
 
 const char kSettings[] = "{\"language\":\"it\",\"windowW\":1500}";
 const char kSaves[] =
-    "{\"current_puzzle\":{\"cols\":6,\"imageId\":\"level5\",\"pieces\":[{\"id\":\"0_0\",\"x\":4}],\"rows\":5},"
-    "\"solves_list\":[{\"cols\":6,\"elapsedMs\":9,\"id\":\"1_0\",\"imageId\":\"level4\",\"rows\":5,\"solvedAt\":1}]}";
+    "{\"current_puzzle\":{\"cols\":6,\"imageId\":\"level5\",\"pieces\":[{\"id\":\"0_0\",\"x\":4}],"
+    "\"rows\":5},"
+    "\"solves_list\":[{\"cols\":6,\"elapsedMs\":9,\"id\":\"1_0\",\"imageId\":\"level4\",\"rows\":5,"
+    "\"solvedAt\":1}]}";
 
-std::string message(const std::string& path) { return "[storage] " + path + " war nicht lesbar — beiseitegelegt\n"; }
+std::string message(const std::string& path) {
+  return "[storage] " + path + " war nicht lesbar — beiseitegelegt\n";
+}
 
 // Another build crashed after removing the old file and before renaming the new one.
 TEST_F(StoreFaults, OnlyTheTwinLeftAfterACrashIsTakenAndPutInPlace) {
@@ -147,11 +151,9 @@ TEST_F(StoreFaults, TamperedForeignAndCutFilesAreSetAsideAndReported) {
     std::string bytes;
   };
   const Case cases[] = {
-      {"settings.dat", tampered},
-      {"settings.dat", newerVersion},
+      {"settings.dat", tampered},  {"settings.dat", newerVersion},
       {"settings.dat", kSettings},  // plain, unsealed JSON
-      {"settings.dat", "x"},
-      {"saves.dat", cut},
+      {"settings.dat", "x"},       {"saves.dat", cut},
       {"saves.dat", kSaves},
   };
   for (const Case& c : cases) {
@@ -189,7 +191,8 @@ TEST_F(StoreFaults, AnEmptyFileIsNeitherMovedNorReported) {
 TEST_F(StoreFaults, DamagedFilesInARowAreKeptUnderNumberedNames) {
   for (const std::string file : {"settings.dat", "saves.dat"}) {
     SCOPED_TRACE(file);
-    const std::string damaged[] = {"first damaged copy", "second damaged copy", "third damaged copy"};
+    const std::string damaged[] = {"first damaged copy", "second damaged copy",
+                                   "third damaged copy"};
     for (const std::string& bytes : damaged) {
       store::resetForTesting();
       put(file, bytes);
@@ -223,7 +226,9 @@ TEST_F(StoreFaults, ADamagedFileTakesTheFirstFreeName) {
       {"a gap", {{".manipuliert", File}, {".manipuliert.3", File}}, ".manipuliert.2"},
       {"only a later one", {{".manipuliert.2", File}}, ".manipuliert"},
       {"a full folder", {{".manipuliert", Folder}}, ".manipuliert.2"},
-      {"a dangling link", {{".manipuliert", DanglingLink}, {".manipuliert.2", File}}, ".manipuliert.3"},
+      {"a dangling link",
+       {{".manipuliert", DanglingLink}, {".manipuliert.2", File}},
+       ".manipuliert.3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -233,9 +238,15 @@ TEST_F(StoreFaults, ADamagedFileTakesTheFirstFreeName) {
     for (const Taken& t : c.taken) {
       const std::string name = std::string("settings.dat") + t.suffix;
       switch (t.kind) {
-        case File: put(name, t.suffix); break;
-        case Folder: fs::create_directories(path(name + "/inside")); break;
-        case DanglingLink: fs::create_symlink(path("nowhere"), path(name)); break;
+        case File:
+          put(name, t.suffix);
+          break;
+        case Folder:
+          fs::create_directories(path(name + "/inside"));
+          break;
+        case DanglingLink:
+          fs::create_symlink(path("nowhere"), path(name));
+          break;
       }
     }
     testing::internal::CaptureStderr();
@@ -246,9 +257,15 @@ TEST_F(StoreFaults, ADamagedFileTakesTheFirstFreeName) {
     for (const Taken& t : c.taken) {
       const std::string name = std::string("settings.dat") + t.suffix;
       switch (t.kind) {
-        case File: EXPECT_EQ(get(name), t.suffix); break;
-        case Folder: EXPECT_TRUE(fs::is_directory(path(name + "/inside"))); break;
-        case DanglingLink: EXPECT_TRUE(fs::is_symlink(path(name))); break;
+        case File:
+          EXPECT_EQ(get(name), t.suffix);
+          break;
+        case Folder:
+          EXPECT_TRUE(fs::is_directory(path(name + "/inside")));
+          break;
+        case DanglingLink:
+          EXPECT_TRUE(fs::is_symlink(path(name)));
+          break;
       }
     }
   }
@@ -257,7 +274,8 @@ TEST_F(StoreFaults, ADamagedFileTakesTheFirstFreeName) {
 // When the file cannot be moved aside, the message says so instead of claiming it was.
 TEST_F(StoreFaults, ASetAsideThatFailsIsReportedAsFailed) {
   put("settings.dat", kSettings);
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);  // no new names in the folder
+  fs::permissions(dir,
+                  fs::perms::owner_read | fs::perms::owner_exec);  // no new names in the folder
   std::string err;
   bool folderRefuses = false;
   {
@@ -271,7 +289,10 @@ TEST_F(StoreFaults, ASetAsideThatFailsIsReportedAsFailed) {
   }
   fs::permissions(dir, fs::perms::owner_all);
   if (!folderRefuses) GTEST_SKIP() << "this process may write to a folder without write permission";
-  EXPECT_EQ(err.rfind("[storage] " + path("settings.dat") + " war nicht lesbar — beiseitelegen misslang: ", 0), 0u)
+  EXPECT_EQ(
+      err.rfind(
+          "[storage] " + path("settings.dat") + " war nicht lesbar — beiseitelegen misslang: ", 0),
+      0u)
       << err;
   EXPECT_EQ(err.find("beiseitegelegt"), std::string::npos) << err;
   EXPECT_EQ(err.back(), '\n');
@@ -297,16 +318,18 @@ TEST_F(StoreFaults, ASavedPuzzleOfAnUnknownGridOrLevelIsDroppedAndTheSolvesKept)
       {"level5", "5", "5", "Spielstand mit unbekanntem Raster 5x5 verworfen\n"},
       {"level5", "6", "6", "Spielstand mit unbekanntem Raster 6x6 verworfen\n"},
       {"level41", "5", "6", "Spielstand eines unbekannten Levels verworfen\n"},
-      {"level41", "6", "6", "Spielstand mit unbekanntem Raster 6x6 verworfen\n"},  // one line, the grid's
-      {"level5", "0", "6", ""},  // damage is dropped without a word
+      {"level41", "6", "6",
+       "Spielstand mit unbekanntem Raster 6x6 verworfen\n"},  // one line, the grid's
+      {"level5", "0", "6", ""},                               // damage is dropped without a word
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.imageId) + " " + c.rows + "x" + c.cols);
     store::resetForTesting();
-    putSealed("saves.dat", std::string("{\"current_puzzle\":{\"cols\":") + c.cols + ",\"imageId\":\"" + c.imageId +
-                               "\",\"pieces\":[{\"id\":\"0_0\",\"x\":4}],\"rows\":" + c.rows +
-                               "},\"solves_list\":[{\"cols\":6,\"elapsedMs\":9,\"id\":\"1_0\",\"imageId\":"
-                               "\"level4\",\"rows\":5,\"solvedAt\":1}]}");
+    putSealed("saves.dat",
+              std::string("{\"current_puzzle\":{\"cols\":") + c.cols + ",\"imageId\":\"" +
+                  c.imageId + "\",\"pieces\":[{\"id\":\"0_0\",\"x\":4}],\"rows\":" + c.rows +
+                  "},\"solves_list\":[{\"cols\":6,\"elapsedMs\":9,\"id\":\"1_0\",\"imageId\":"
+                  "\"level4\",\"rows\":5,\"solvedAt\":1}]}");
     testing::internal::CaptureStderr();
     store::init();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -330,7 +353,8 @@ TEST_F(StoreFaults, ASavedPuzzleOfAnUnknownGridOrLevelIsDroppedAndTheSolvesKept)
 // A file nested far beyond any document of ours must not stop the game from starting.
 TEST_F(StoreFaults, ADeeplyNestedSavesFileLoadsAsEmpty) {
   putSealed("saves.dat", "{\"solves_list\":" + std::string(1000000, '[') + "}");
-  putSealed("settings.dat", "{\"language\":" + std::string(300, '[') + std::string(300, ']') + ",\"windowW\":1500}");
+  putSealed("settings.dat", "{\"language\":" + std::string(300, '[') + std::string(300, ']') +
+                                ",\"windowW\":1500}");
   store::init();
   EXPECT_TRUE(store::solves().empty());
   EXPECT_EQ(store::settings().windowW, 1280);  // too deep: the whole settings document is malformed

@@ -1,6 +1,8 @@
 // The frame context's click rule (with the modal lock and click clips) and the screen stack.
 // The stack is given factories that build logging screens, whose constructor, update and
 // destructor are recorded; the crash context is read back from the crash report's component.
+#include "ui/app.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,7 +13,6 @@
 
 #include "frame_rig.h"
 #include "platform/crash.h"
-#include "ui/app.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ std::string crashContext() { return platform::crashContext(); }
 
 class LogScreen : public ui::Screen {
  public:
-  explicit LogScreen(std::string name) : name_(std::move(name)) { screenLog().push_back("new " + name_); }
+  explicit LogScreen(std::string name) : name_(std::move(name)) {
+    screenLog().push_back("new " + name_);
+  }
   ~LogScreen() override { screenLog().push_back("delete " + name_); }
   // A still screen: it allows resting and asks for nothing; the test's hook may navigate.
   void update(ui::Ctx& ctx) override {
@@ -72,7 +75,8 @@ using ui::Game;
 using ui::GameState;
 using ui::Rect;
 
-// ---- Frame context -------------------------------------------------------------------------------
+// ---- Frame context
+// -------------------------------------------------------------------------------
 
 Ctx ctxAt(double mx, double my, bool clicked = false) {
   Ctx ctx;
@@ -88,14 +92,14 @@ TEST(Rect, PointInsideHalfOpen) {
     double px, py;
     bool inside;
   } cases[] = {
-      {{10, 20, 30, 40}, 10, 20, true},        // top-left corner is inside
+      {{10, 20, 30, 40}, 10, 20, true},  // top-left corner is inside
       {{10, 20, 30, 40}, 39.999, 59.999, true},
-      {{10, 20, 30, 40}, 40, 30, false},       // right edge excluded
-      {{10, 20, 30, 40}, 20, 60, false},       // bottom edge excluded
+      {{10, 20, 30, 40}, 40, 30, false},  // right edge excluded
+      {{10, 20, 30, 40}, 20, 60, false},  // bottom edge excluded
       {{10, 20, 30, 40}, 9.999, 30, false},
       {{10, 20, 30, 40}, 20, 19.999, false},
-      {{10, 20, 0, 40}, 10, 30, false},        // no width: holds no point
-      {{10, 20, 30, -5}, 15, 20, false},       // negative height
+      {{10, 20, 0, 40}, 10, 30, false},   // no width: holds no point
+      {{10, 20, 30, -5}, 15, 20, false},  // negative height
       {{-5, -5, 10, 10}, -5, 4.5, true},
   };
   for (const Case& c : cases) {
@@ -114,7 +118,7 @@ TEST(ClickRule, FirstCallerInDrawingOrderTakesTheClick) {
   EXPECT_TRUE(ctx.clickTaken);
   EXPECT_FALSE(ctx.takeClick(above));  // later caller: already taken
   EXPECT_FALSE(ctx.takeClick(below));
-  EXPECT_TRUE(ctx.hover(above));       // hover ignores clickTaken
+  EXPECT_TRUE(ctx.hover(above));  // hover ignores clickTaken
 }
 
 TEST(ClickRule, NoReleaseNoClickEvenWhileHeld) {
@@ -198,7 +202,8 @@ TEST(Input, HasKey) {
   EXPECT_FALSE(in.hasKey(13));
 }
 
-// ---- Screen stack ----------------------------------------------------------------------------------
+// ---- Screen stack
+// ----------------------------------------------------------------------------------
 
 class StackTest : public ::testing::Test {
  protected:
@@ -401,9 +406,7 @@ TEST_F(StackTest, AsksForTheNextFrameAfterABuildOrANavigation) {
   EXPECT_EQ(next(), never);
 }
 
-TEST(GameInstance, IsOneObject) {
-  EXPECT_EQ(&Game::instance(), &Game::instance());
-}
+TEST(GameInstance, IsOneObject) { EXPECT_EQ(&Game::instance(), &Game::instance()); }
 
 // ---- The tests' frame rig ----------------------------------------------------------------------
 
@@ -417,25 +420,25 @@ TEST(FrameRig, FillsEachFrameLikeTheFrameLoop) {
     double wheel;
     std::vector<int> keys;
     bool operator==(const Seen& o) const {
-      return x == o.x && dx == o.dx && down == o.down && pressed == o.pressed && clicked == o.clicked &&
-             doubled == o.doubled && wheel == o.wheel && keys == o.keys;
+      return x == o.x && dx == o.dx && down == o.down && pressed == o.pressed &&
+             clicked == o.clicked && doubled == o.doubled && wheel == o.wheel && keys == o.keys;
     }
   };
   std::vector<Seen> seen;
   uitest::FrameRig rig(64, 48);
   rig.driveWidgets([&](Ctx& c) {
     const ui::Input& in = c.in;
-    seen.push_back(
-        {in.mouseX, in.dx, in.mouseDown, in.pressed, in.clicked, in.doubleClicked, in.wheel, in.keys});
+    seen.push_back({in.mouseX, in.dx, in.mouseDown, in.pressed, in.clicked, in.doubleClicked,
+                    in.wheel, in.keys});
   });
-  rig.move(-100, 5);    // from where the rig's pointer starts
-  rig.click(10, 5);     // arrive, press, release
+  rig.move(-100, 5);  // from where the rig's pointer starts
+  rig.click(10, 5);   // arrive, press, release
   rig.dragTo(30, 5, 2);
   rig.press(30, 5);
-  rig.release();        // 4 frames after the last release
+  rig.release();  // 4 frames after the last release
   rig.frame(0.3);
   rig.press(30, 5);
-  rig.release();        // 0.3 s and 2 frames after it
+  rig.release();  // 0.3 s and 2 frames after it
   rig.wheel(-2);
   rig.key(SDLK_F11);
   rig.key(SDLK_q, true);

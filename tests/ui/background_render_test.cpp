@@ -1,10 +1,9 @@
 // The backdrop drawn for real: SDL's software renderer on an in-memory surface, the level
 // pictures from the source tree's assets, several seconds of frames. The pieces drift in from
 // outside, show photo content (not flat fills) and are cached as one texture per key.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +12,8 @@
 
 #include "frame_rig.h"
 #include "ui/app.h"
-#include "ui/background.h"
 #include "ui/backdrop_motion.h"
+#include "ui/background.h"
 #include "ui/gpu.h"
 
 namespace {
@@ -62,8 +61,8 @@ int renderBackdrop() {
       }
     }
   if (const std::string dir = uitest::pngFolder(); !dir.empty()) {
-    cairo_surface_t* png = cairo_image_surface_create_for_data(static_cast<unsigned char*>(target->pixels),
-                                                               CAIRO_FORMAT_RGB24, kW, kH, target->pitch);
+    cairo_surface_t* png = cairo_image_surface_create_for_data(
+        static_cast<unsigned char*>(target->pixels), CAIRO_FORMAT_RGB24, kW, kH, target->pitch);
     cairo_surface_write_to_png(png, (dir + "/backdrop.png").c_str());
     cairo_surface_destroy(png);
   }

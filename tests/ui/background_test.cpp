@@ -1,5 +1,7 @@
 // The menu backdrop: piece counts, keys, the rand() draws of spawning and making pieces in their
 // order, collisions, respawning, the painter, and the update without a renderer.
+#include "ui/background.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include "frame_rig.h"
 #include "ui/app.h"
 #include "ui/backdrop_motion.h"
-#include "ui/background.h"
 
 namespace {
 
@@ -29,10 +30,10 @@ TEST(Backdrop, PieceCountByWindow) {
     double w, h;
     int count;
   } cases[] = {
-      {1280, 800, 18},   {1920, 1080, 26}, {3840, 2160, 80}, {800, 560, 18}, {500, 700, 18},
-      {599, 12000, 40},  // small portrait: area 160000, cap 40 (n = 45)
-      {600, 12000, 80},  // not small: 7.2e6 / 80000 = 90, cap 80
-      {2400, 1000, 30},  {2200, 1000, 28},  // 27.5 rounds half up
+      {1280, 800, 18},  {1920, 1080, 26}, {3840, 2160, 80}, {800, 560, 18},
+      {500, 700, 18},   {599, 12000, 40},  // small portrait: area 160000, cap 40 (n = 45)
+      {600, 12000, 80},                    // not small: 7.2e6 / 80000 = 90, cap 80
+      {2400, 1000, 30}, {2200, 1000, 28},  // 27.5 rounds half up
   };
   for (const Case& c : cases) EXPECT_EQ(ui::bgPieceCount(c.w, c.h), c.count) << c.w << "x" << c.h;
 }
@@ -118,7 +119,8 @@ TEST(Backdrop, PictureIndicesStayBelowTheNumberOfPictures) {
       EXPECT_LT(p.image, limit) << pictures;
       // Spawned outside the window, never flat.
       EXPECT_TRUE(p.x < -200 || p.x > 1000 || p.y < -200 || p.y > 800);
-      for (int e : {p.edges.top, p.edges.right, p.edges.bottom, p.edges.left}) EXPECT_EQ(std::abs(e), 1);
+      for (int e : {p.edges.top, p.edges.right, p.edges.bottom, p.edges.left})
+        EXPECT_EQ(std::abs(e), 1);
     }
   }
 }
@@ -205,7 +207,7 @@ TEST(Backdrop, LostBeyond390) {
   struct Case {
     double x, y;
     bool lost;
-  } cases[] = {{-390, 0, false}, {-391, 0, true}, {800 + 390, 0, false}, {800 + 391, 0, true},
+  } cases[] = {{-390, 0, false}, {-391, 0, true},   {800 + 390, 0, false}, {800 + 391, 0, true},
                {0, -390, false}, {0, -390.5, true}, {0, 600 + 390, false}, {0, 600 + 390.1, true}};
   for (const Case& c : cases) {
     p.x = c.x;
@@ -231,7 +233,9 @@ cairo_surface_t* gridPicture() {
   return s;
 }
 
-uint32_t cellColor(int row, int col) { return static_cast<uint32_t>((col * 40) << 16 | (row * 50) << 8 | 0x80); }
+uint32_t cellColor(int row, int col) {
+  return static_cast<uint32_t>((col * 40) << 16 | (row * 50) << 8 | 0x80);
+}
 
 TEST(BackdropPainter, ShowsItsCellThroughItsOutline) {
   cairo_surface_t* pic = gridPicture();
@@ -251,9 +255,9 @@ TEST(BackdropPainter, ShowsItsCellThroughItsOutline) {
   EXPECT_LE(colorDistance(tex.rgb(65, 6), cellColor(2, 4)), 2);    // top tab reaches the row above
   EXPECT_LE(colorDistance(tex.rgb(65, 124), cellColor(4, 4)), 2);  // bottom tab, the row below
   EXPECT_LE(colorDistance(tex.rgb(6, 65), cellColor(3, 3)), 2);    // left tab, the column before
-  EXPECT_EQ(tex.alpha(124, 65), 0);                                 // the right side is a blank
+  EXPECT_EQ(tex.alpha(124, 65), 0);                                // the right side is a blank
   EXPECT_EQ(tex.alpha(100, 65), 0);
-  EXPECT_EQ(tex.alpha(3, 3), 0);                                    // corners stay clear
+  EXPECT_EQ(tex.alpha(3, 3), 0);  // corners stay clear
   cairo_surface_destroy(pic);
 }
 
@@ -303,7 +307,8 @@ TEST(BackdropUpdate, MakesKeepsAndRemakesPieces) {
   ui::backgroundPiecesUpdate(ctx);
   ASSERT_EQ(ui::bgPieces().size(), 26u);
   // All spawned outside the edges (a bounce among fresh pieces may push one by up to 55 px).
-  for (const ui::BgPiece& p : ui::bgPieces()) EXPECT_TRUE(p.x < -150 || p.x > 2070 || p.y < -150 || p.y > 1230);
+  for (const ui::BgPiece& p : ui::bgPieces())
+    EXPECT_TRUE(p.x < -150 || p.x > 2070 || p.y < -150 || p.y > 1230);
 
   ui::backgroundPiecesReset();
   EXPECT_TRUE(ui::bgPieces().empty());

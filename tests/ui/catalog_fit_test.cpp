@@ -126,20 +126,23 @@ struct Row {
   std::string widget;  // where the text is shown, for the messages
   std::string key;
   double size;
-  bool bold;           // the widest look: a selectable plain button is bold when selected
-  double room;         // the width limit, or the room on screen when the text is never shrunk
-  bool shrinks;        // drawn with a width limit (down to 0.6), else at its full size
+  bool bold;     // the widest look: a selectable plain button is bold when selected
+  double room;   // the width limit, or the room on screen when the text is never shrunk
+  bool shrinks;  // drawn with a width limit (down to 0.6), else at its full size
   std::string prefix, suffix;  // fixed text drawn around the translation
 };
 
-const char* const kDifficultyKeys[6] = {"difficulty.easy",   "difficulty.medium", "difficulty.hard",
-                                        "difficulty.expert", "difficulty.master", "difficulty.grandmaster"};
-const char* const kDifficultyGrids[6] = {"5\u00D76", "6\u00D77", "7\u00D78", "8\u00D79", "9\u00D710", "10\u00D711"};
+const char* const kDifficultyKeys[6] = {"difficulty.easy",   "difficulty.medium",
+                                        "difficulty.hard",   "difficulty.expert",
+                                        "difficulty.master", "difficulty.grandmaster"};
+const char* const kDifficultyGrids[6] = {"5\u00D76", "6\u00D77",  "7\u00D78",
+                                         "8\u00D79", "9\u00D710", "10\u00D711"};
 
 std::vector<Row> rowsFor(const Window& win) {
   std::vector<Row> rows;
-  auto add = [&](const std::string& widget, const std::string& key, double size, bool bold, double room,
-                 bool shrinks, const std::string& prefix = "", const std::string& suffix = "") {
+  auto add = [&](const std::string& widget, const std::string& key, double size, bool bold,
+                 double room, bool shrinks, const std::string& prefix = "",
+                 const std::string& suffix = "") {
     rows.push_back(Row{widget, key, size, bold, room, shrinks, prefix, suffix});
   };
   constexpr bool kShrinks = true, kFixed = false;
@@ -147,25 +150,29 @@ std::vector<Row> rowsFor(const Window& win) {
 
   // Header of every sub-screen and of the playing screen.
   add("back button", "common.back", 16, kRegular, kBackW, kFixed, "\u2039 ");
-  for (const char* key : {"levels.title", "gallery.title", "settings.title", "about.title", "licenses.title"})
+  for (const char* key :
+       {"levels.title", "gallery.title", "settings.title", "about.title", "licenses.title"})
     add("header title", key, headerTitleSize(win), kBold, headerTitleRoom(win), kFixed);
 
   // Splash and menu.
-  add("splash and menu tagline", "app.tagline", compact(win) ? 14 : 16, kRegular, fullLineRoom(win), kShrinks);
+  add("splash and menu tagline", "app.tagline", compact(win) ? 14 : 16, kRegular, fullLineRoom(win),
+      kShrinks);
   const double mbw = menuButtonW(win), mbh = menuButtonH(win);
-  for (const char* key : {"menu.continue", "menu.levelSelect", "menu.newPuzzle", "menu.gallery", "menu.settings",
-                          "menu.about", "menu.quit"})
+  for (const char* key : {"menu.continue", "menu.levelSelect", "menu.newPuzzle", "menu.gallery",
+                          "menu.settings", "menu.about", "menu.quit"})
     add("menu button", key, menuLabelSize(mbh), kBold, menuLabelRoom(mbw), kShrinks);
 
   // Confirmation dialogs: the level lock, reshuffle, restart and the reset of all progress.
-  for (const char* key : {"levels.lockedTitle", "playing.confirmShuffleTitle", "playing.confirmRestartTitle",
-                          "settings.resetProgress"})
+  for (const char* key : {"levels.lockedTitle", "playing.confirmShuffleTitle",
+                          "playing.confirmRestartTitle", "settings.resetProgress"})
     add("dialog title", key, 20, kBold, dialogTextRoom(win), kShrinks);
-  for (const char* key : {"levels.lockedMessage", "playing.confirmShuffleMessage", "playing.confirmRestartMessage",
-                          "settings.resetProgressMessage"})
+  for (const char* key : {"levels.lockedMessage", "playing.confirmShuffleMessage",
+                          "playing.confirmRestartMessage", "settings.resetProgressMessage"})
     add("dialog message", key, 15, kRegular, dialogTextRoom(win), kShrinks);
-  add("dialog confirm button", "common.ok", 15, kBold, plainLabelRoom(dialogButtonW(win)), kShrinks);
-  add("dialog cancel button", "common.cancel", 15, kBold, plainLabelRoom(dialogButtonW(win)), kShrinks);
+  add("dialog confirm button", "common.ok", 15, kBold, plainLabelRoom(dialogButtonW(win)),
+      kShrinks);
+  add("dialog cancel button", "common.cancel", 15, kBold, plainLabelRoom(dialogButtonW(win)),
+      kShrinks);
 
   // Level list: the caption of a locked card, inside the card's 8 px inset.
   add("locked level card caption", "levels.locked", 13, kBold, cardW(win) - 16, kFixed);
@@ -183,27 +190,33 @@ std::vector<Row> rowsFor(const Window& win) {
 
   // Settings page.
   const double colW = settingsColW(win);
-  for (const char* key : {"settings.difficulty", "settings.boardLayout", "settings.boardZoom", "settings.rotation",
-                          "settings.preview", "settings.music", "settings.sfx", "settings.language"})
+  for (const char* key :
+       {"settings.difficulty", "settings.boardLayout", "settings.boardZoom", "settings.rotation",
+        "settings.preview", "settings.music", "settings.sfx", "settings.language"})
     add("settings section label", key, 13, kBold, colW, kShrinks);
   for (int i = 0; i < 6; ++i)
-    add("settings difficulty button", kDifficultyKeys[i], 15, kBold, plainLabelRoom((colW - 40) / 6), kShrinks, "",
-        std::string("\n") + kDifficultyGrids[i]);
-  for (const char* key : {"settings.boardLayout_scatter", "settings.boardLayout_tray", "settings.boardLayout_scrollTray",
-                          "settings.boardZoom_off", "settings.boardZoom_autoOnPickup", "settings.boardZoom_wheel",
+    add("settings difficulty button", kDifficultyKeys[i], 15, kBold,
+        plainLabelRoom((colW - 40) / 6), kShrinks, "", std::string("\n") + kDifficultyGrids[i]);
+  for (const char* key : {"settings.boardLayout_scatter", "settings.boardLayout_tray",
+                          "settings.boardLayout_scrollTray", "settings.boardZoom_off",
+                          "settings.boardZoom_autoOnPickup", "settings.boardZoom_wheel",
                           "settings.rotation_off", "settings.rotation_180", "settings.rotation_90"})
     add("settings segmented control", key, 15, kBold, plainLabelRoom((colW - 16) / 3), kShrinks);
-  for (const char* key : {"settings.showSecondRow", "settings.hideConnectedBorder", "settings.sound"})
+  for (const char* key :
+       {"settings.showSecondRow", "settings.hideConnectedBorder", "settings.sound"})
     add("settings switch row", key, 15, kRegular, colW - 110, kShrinks);
   // A colour row's label runs in the same line as its Custom button at the column's right end.
   for (const char* key : {"settings.bgColor", "settings.boardColor", "settings.trayBgColor",
                           "settings.trayBorderColor", "settings.gridColor"})
     add("settings colour row label", key, 13, kBold, colW - 130, kFixed);
-  add("settings colour Custom button", "settings.colorCustom", 15, kRegular, plainLabelRoom(130), kShrinks);
-  add("settings colour Default button", "settings.colorDefault", 15, kBold, plainLabelRoom(90), kShrinks);
-  add("settings language button", "settings.languageSystem", 15, kRegular, plainLabelRoom(std::min(colW, 360.0)),
-      kShrinks, "", "   \u25BE");
-  add("settings reset button", "settings.resetProgress", 15, kBold, plainLabelRoom(std::min(colW, 320.0)), kShrinks);
+  add("settings colour Custom button", "settings.colorCustom", 15, kRegular, plainLabelRoom(130),
+      kShrinks);
+  add("settings colour Default button", "settings.colorDefault", 15, kBold, plainLabelRoom(90),
+      kShrinks);
+  add("settings language button", "settings.languageSystem", 15, kRegular,
+      plainLabelRoom(std::min(colW, 360.0)), kShrinks, "", "   \u25BE");
+  add("settings reset button", "settings.resetProgress", 15, kBold,
+      plainLabelRoom(std::min(colW, 320.0)), kShrinks);
   // Language list: its title over the list area, the first row the system language.
   const double listW = overlayCardW(win) - 24;
   add("language list title", "settings.language", 18, kBold, listW, kFixed);
@@ -211,8 +224,10 @@ std::vector<Row> rowsFor(const Window& win) {
   // Colour picker: the brightness label inside the card's padding, its two buttons.
   const double pickerW = overlayCardW(win);
   add("colour picker label", "settings.brightness", 13, kBold, pickerW - 48, kFixed);
-  add("colour picker cancel button", "common.cancel", 15, kRegular, plainLabelRoom((pickerW - 64) / 2), kShrinks);
-  add("colour picker OK button", "common.ok", 15, kBold, plainLabelRoom((pickerW - 64) / 2), kShrinks);
+  add("colour picker cancel button", "common.cancel", 15, kRegular,
+      plainLabelRoom((pickerW - 64) / 2), kShrinks);
+  add("colour picker OK button", "common.ok", 15, kBold, plainLabelRoom((pickerW - 64) / 2),
+      kShrinks);
 
   // About page: one centred column of unlimited lines, and the button to the licences.
   const double k = aboutFactor(win);
@@ -226,8 +241,8 @@ std::vector<Row> rowsFor(const Window& win) {
   add("about line", "about.photosBy", 15 * k, kRegular, fullLineRoom(win), kFixed);
   add("about line", "about.musicBy", 15 * k, kRegular, fullLineRoom(win), kFixed);
   add("about link", "about.musicSite", 15 * k, kRegular, fullLineRoom(win), kFixed);
-  add("about licences button", "licenses.title", 15, kRegular, plainLabelRoom(std::min(win.w - 64, 280.0)),
-      kShrinks);
+  add("about licences button", "licenses.title", 15, kRegular,
+      plainLabelRoom(std::min(win.w - 64, 280.0)), kShrinks);
 
   // Licences page intro.
   add("licences intro", "licenses.intro", 13, kRegular, fullLineRoom(win), kShrinks);
@@ -236,18 +251,30 @@ std::vector<Row> rowsFor(const Window& win) {
 
 // Keys that no screen asks for: they stay in the catalogues as data.
 const char* const kNotLookedUp[] = {
-    "about.openSource",        "app.title",
-    "difficulty.pieces",       "difficulty.start",
-    "difficulty.title",        "levels.inProgress",
-    "levels.new",              "levels.solved",
-    "menu.customPhoto",        "photoPick.builtin",
-    "photoPick.fromCamera",    "photoPick.fromGallery",
-    "photoPick.title",         "playing.letterRestart",
-    "playing.letterShuffle",   "playing.letterUndo",
-    "playing.pause",           "playing.pieceRotateHint",
-    "playing.rotateHint",      "settings.boardZoom_pinch",
-    "settings.off",            "settings.on",
-    "solved.backToMenu",       "solved.time",
+    "about.openSource",
+    "app.title",
+    "difficulty.pieces",
+    "difficulty.start",
+    "difficulty.title",
+    "levels.inProgress",
+    "levels.new",
+    "levels.solved",
+    "menu.customPhoto",
+    "photoPick.builtin",
+    "photoPick.fromCamera",
+    "photoPick.fromGallery",
+    "photoPick.title",
+    "playing.letterRestart",
+    "playing.letterShuffle",
+    "playing.letterUndo",
+    "playing.pause",
+    "playing.pieceRotateHint",
+    "playing.rotateHint",
+    "settings.boardZoom_pinch",
+    "settings.off",
+    "settings.on",
+    "solved.backToMenu",
+    "solved.time",
     "solved.title",
 };
 
@@ -255,7 +282,8 @@ const char* const kNotLookedUp[] = {
 // the last levels have two-digit numbers, the widest there are. The about page's links name the
 // installed documents by full path; the README's is the longer. Other texts have no placeholders.
 std::string shownText(const Row& row) {
-  return row.prefix + i18n::tr(row.key, {{"prev", "39"}, {"level", "40"}, {"path", platform::kReadmePath}}) +
+  return row.prefix +
+         i18n::tr(row.key, {{"prev", "39"}, {"level", "40"}, {"path", platform::kReadmePath}}) +
          row.suffix;
 }
 
@@ -279,11 +307,13 @@ TEST(CatalogFit, TheTableCoversEveryKeyAScreenLooksUp) {
   for (size_t i = 0; i < i18n_data::kEntryCount; ++i) {
     const std::string key = i18n_data::kEntries_en[i].key;
     const bool rowed = covered.count(key) > 0, skipped = ignored.count(key) > 0;
-    EXPECT_TRUE(rowed != skipped) << key << (rowed ? " has a row but is listed as not looked up"
-                                                   : " has no row");
+    EXPECT_TRUE(rowed != skipped) << key
+                                  << (rowed ? " has a row but is listed as not looked up"
+                                            : " has no row");
     covered.erase(key);
   }
-  for (const std::string& key : covered) ADD_FAILURE() << "a row names " << key << ", which the catalogue does not have";
+  for (const std::string& key : covered)
+    ADD_FAILURE() << "a row names " << key << ", which the catalogue does not have";
 }
 
 TEST(CatalogFit, EveryTranslatedLabelFitsItsWidget) {
@@ -295,14 +325,17 @@ TEST(CatalogFit, EveryTranslatedLabelFitsItsWidget) {
     for (const Window& win : kWindows) {
       for (const Row& row : rowsFor(win)) {
         const std::string text = shownText(row);
-        ASSERT_NE(text, row.prefix + row.key + row.suffix) << lang.code << " has no text for " << row.key;
+        ASSERT_NE(text, row.prefix + row.key + row.suffix)
+            << lang.code << " has no text for " << row.key;
         const double natural = m.width(text, row.size, row.bold);
         ASSERT_GT(natural, 0) << lang.code << " " << row.key;
-        const std::string where = lang.code + " " + row.key + " (" + row.widget + ", " + win.name + "): \"" + text +
-                                  "\" is " + px(natural) + " wide at " + px(row.size) + (row.bold ? " bold" : "");
+        const std::string where = lang.code + " " + row.key + " (" + row.widget + ", " + win.name +
+                                  "): \"" + text + "\" is " + px(natural) + " wide at " +
+                                  px(row.size) + (row.bold ? " bold" : "");
         if (row.shrinks) {
           EXPECT_LE(natural * kMinScale, row.room)
-              << where << "; even at 0.6 it needs " << px(natural * kMinScale) << " of " << px(row.room);
+              << where << "; even at 0.6 it needs " << px(natural * kMinScale) << " of "
+              << px(row.room);
         } else {
           EXPECT_LE(natural, row.room) << where << ", drawn without shrinking in " << px(row.room);
         }
@@ -314,15 +347,17 @@ TEST(CatalogFit, EveryTranslatedLabelFitsItsWidget) {
 
   // Where text is drawn smallest: the tightest fit of each text in each widget, tightest first;
   // of equally tight windows the smallest is named.
-  std::stable_sort(fits.begin(), fits.end(), [](const Fit& a, const Fit& b) { return a.scale() < b.scale(); });
+  std::stable_sort(fits.begin(), fits.end(),
+                   [](const Fit& a, const Fit& b) { return a.scale() < b.scale(); });
   std::set<std::string> listed;
-  std::printf("Tightest fits (room / natural width; below 1 the text is drawn that much smaller):\n");
+  std::printf(
+      "Tightest fits (room / natural width; below 1 the text is drawn that much smaller):\n");
   for (const Fit& f : fits) {
     if (listed.size() == 10) break;
     if (!listed.insert(f.language + " " + f.key + " " + f.widget).second) continue;
-    std::printf("  %.3f  %s %-31s %-30s %-8s %5.1f px wide in %5.1f, drawn at %4.1f px\n", f.scale(),
-                f.language.c_str(), f.key.c_str(), f.widget.c_str(), f.window.c_str(), f.natural, f.room,
-                f.size * std::min(1.0, std::max(f.scale(), kMinScale)));
+    std::printf("  %.3f  %s %-31s %-30s %-8s %5.1f px wide in %5.1f, drawn at %4.1f px\n",
+                f.scale(), f.language.c_str(), f.key.c_str(), f.widget.c_str(), f.window.c_str(),
+                f.natural, f.room, f.size * std::min(1.0, std::max(f.scale(), kMinScale)));
   }
 }
 
@@ -334,7 +369,8 @@ TEST(CatalogFit, LanguageNamesAndChipLabelsFitTheirWidgets) {
     const double listRoom = plainLabelRoom(overlayCardW(win) - 24);
     const double buttonRoom = plainLabelRoom(std::min(settingsColW(win), 360.0));
     for (const i18n::Language& lang : i18n::languages()) {
-      EXPECT_LE(m.width(lang.nativeName, 15, true) * kMinScale, listRoom) << lang.nativeName << " " << win.name;
+      EXPECT_LE(m.width(lang.nativeName, 15, true) * kMinScale, listRoom)
+          << lang.nativeName << " " << win.name;
       EXPECT_LE(m.width(lang.nativeName + "   \u25BE", 15, false) * kMinScale, buttonRoom)
           << lang.nativeName << " " << win.name;
     }
@@ -346,7 +382,8 @@ TEST(CatalogFit, LanguageNamesAndChipLabelsFitTheirWidgets) {
     for (const char* grid : kDifficultyGrids) {
       const double w = m.width(grid, 13, true);
       EXPECT_LE(w * kMinScale, chipW - 10) << grid << " " << win.name;
-      EXPECT_LE(chipW / 2 - 6 + w / 2, chipW - 12 - check / 2) << grid << " beside the check mark, " << win.name;
+      EXPECT_LE(chipW / 2 - 6 + w / 2, chipW - 12 - check / 2)
+          << grid << " beside the check mark, " << win.name;
     }
   }
 }

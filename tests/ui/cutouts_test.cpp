@@ -237,14 +237,15 @@ TEST_F(Pieces, SquareThumbnailCentresThePiece) {
   const core::Puzzle p = level7();
   const core::Piece& corner = pieceById(p, "0_0");
   cairo_surface_t* picture = quadrantPicture(560, 363);
-  SDL_Texture* tex = ui::pieceThumbTexture("level7", p, corner, picture, 96, true, nullptr, nullptr);
+  SDL_Texture* tex =
+      ui::pieceThumbTexture("level7", p, corner, picture, 96, true, nullptr, nullptr);
   ASSERT_NE(tex, nullptr);
   int w = 0, h = 0;
   const std::vector<uint32_t> px = texels(tex, &w, &h);
   ASSERT_EQ(w, 96);
-  EXPECT_EQ(px[19 * 96 + 30] >> 24, 0u);    // above the cell's top edge
+  EXPECT_EQ(px[19 * 96 + 30] >> 24, 0u);  // above the cell's top edge
   expectColour(px[23 * 96 + 30], kRed, 255, 2, "just inside the cell");
-  EXPECT_EQ(px[40 * 96 + 10] >> 24, 0u);    // left of the cell's left edge
+  EXPECT_EQ(px[40 * 96 + 10] >> 24, 0u);  // left of the cell's left edge
   expectColour(px[40 * 96 + 14], kRed, 255, 2, "just right of the left edge");
   cairo_surface_destroy(picture);
 }
@@ -270,11 +271,11 @@ TEST(BoardKey, SpellsOutEveryInputOfThePicture) {
   const std::vector<std::string> variants = {
       base,
       preset,
-      ui::boardTextureKey(p, 0xF5A624, 0xF5A623, true, 812, 614, 0.09),   // frame colour
-      ui::boardTextureKey(p, 0xF5A623, 0xF5A624, true, 812, 614, 0.09),   // grid colour
-      ui::boardTextureKey(p, 0xF5A623, 0xF5A623, false, 812, 614, 0.09),  // grid hidden
-      ui::boardTextureKey(p, 0xF5A623, 0xF5A623, true, 813, 614, 0.09),   // pixel width
-      ui::boardTextureKey(p, 0xF5A623, 0xF5A623, true, 812, 615, 0.09),   // pixel height
+      ui::boardTextureKey(p, 0xF5A624, 0xF5A623, true, 812, 614, 0.09),          // frame colour
+      ui::boardTextureKey(p, 0xF5A623, 0xF5A624, true, 812, 614, 0.09),          // grid colour
+      ui::boardTextureKey(p, 0xF5A623, 0xF5A623, false, 812, 614, 0.09),         // grid hidden
+      ui::boardTextureKey(p, 0xF5A623, 0xF5A623, true, 813, 614, 0.09),          // pixel width
+      ui::boardTextureKey(p, 0xF5A623, 0xF5A623, true, 812, 615, 0.09),          // pixel height
       ui::boardTextureKey(wider, 0xF5A623, 0xF5A623, true, 812, 614, 0.09),      // board size
       ui::boardTextureKey(otherGrid, 0xF5A623, 0xF5A623, true, 812, 614, 0.09),  // grid
       ui::boardTextureKey(p, 0x1, 0x10, true, 812, 614, 0.09),  // colours must not run together

@@ -197,7 +197,7 @@ TEST(Shapes, SoftShadowIsOffsetAndKeepsTheCallersPath) {
   EXPECT_GT(c.alpha(40, 40), 0);
   EXPECT_GT(c.alpha(40, 40), c.alpha(54, 40));
   EXPECT_EQ(c.alpha(58, 40), 0);
-  EXPECT_EQ(c.alpha(22, 22), 0);  // the original place is not shaded
+  EXPECT_EQ(c.alpha(22, 22), 0);                                // the original place is not shaded
   EXPECT_EQ(cairo_get_line_join(c.cr), CAIRO_LINE_JOIN_MITER);  // state restored
 }
 
@@ -236,11 +236,10 @@ TEST(Text, ShrinksToFitButNotBelowMinScale) {
     double maxWidth;
     double expectScale;  // the fit the text must be drawn at
   } cases[] = {
-      {w1 * 0.8, 0.8},  // shrinks to the width
-      {w1 / 3, 0.6},    // would need 0.33: held at 0.6 and stays wider than maxWidth
-      {w1, 1.0},        // exactly as wide: not shrunk
-      {w1 + 50, 1.0},
-      {0, 1.0},         // no limit
+      {w1 * 0.8, 0.8},            // shrinks to the width
+      {w1 / 3, 0.6},              // would need 0.33: held at 0.6 and stays wider than maxWidth
+      {w1, 1.0},                  // exactly as wide: not shrunk
+      {w1 + 50, 1.0},  {0, 1.0},  // no limit
       {-10, 1.0},
   };
   for (const Case& k : cases) {
@@ -290,7 +289,7 @@ TEST(Text, AlignmentAnchorsTheBoxAndYIsItsTop) {
   ASSERT_TRUE(c.ink(&x0, &y0, &x1, &y1));
   EXPECT_LE(x1, 300);  // the ink stays left of the right edge ...
   EXPECT_GE(x1, 300 - 4);
-  EXPECT_GE(y0, 10);   // ... and below the top
+  EXPECT_GE(y0, 10);  // ... and below the top
   EXPECT_LE(y1, 10 + h);
 }
 
@@ -327,7 +326,7 @@ TEST(Text, StyleChangesApplyAndContextsAlternateFreely) {
   ui::TextStyle bold = style(20);
   bold.bold = true;
   ui::measureText(a.cr, "Label", bold, &wBold, &hBold);
-  EXPECT_GT(wBold, w);  // bold alone rebuilds the font
+  EXPECT_GT(wBold, w);                                  // bold alone rebuilds the font
   ui::measureText(b.cr, "Label", style(20), &w2, &h2);  // another context, a new layout
   EXPECT_EQ(w2, w);
   ui::measureText(a.cr, "Label", style(40), &w2, &h2);

@@ -17,7 +17,8 @@ constexpr double kMaxStepS = 0.1;  // the frame loop's cap on ctx.dt
 int g_soundsBefore[audio::kAllSfx.size()] = {};  // requests per effect at the last reset
 
 void setSource(cairo_t* cr, uint32_t rgb) {
-  cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+  cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                       (rgb & 0xFF) / 255.0);
 }
 
 }  // namespace
@@ -54,12 +55,15 @@ std::string pngPath(const std::string& name) {
   return std::string(tmp ? tmp : "/tmp") + "/" + name;
 }
 
-// ---- Canvas --------------------------------------------------------------------------------------
+// ---- Canvas
+// --------------------------------------------------------------------------------------
 
 Canvas::Canvas(int w, int h, uint32_t background) : Canvas(w, h, kTransparent) { fill(background); }
 
 Canvas::Canvas(int w, int h, Transparent)
-    : w_(w), h_(h), surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)),
+    : w_(w),
+      h_(h),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)),
       cr_(cairo_create(surface_)) {}
 
 Canvas::~Canvas() {
@@ -85,7 +89,8 @@ uint32_t Canvas::argb(int x, int y) const {
   if (x < 0 || y < 0 || x >= w_ || y >= h_) return 0;
   cairo_surface_flush(surface_);
   const unsigned char* data = cairo_image_surface_get_data(surface_);
-  return *reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(surface_) + 4 * x);
+  return *reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(surface_) +
+                                            4 * x);
 }
 
 uint32_t Canvas::rgb(int x, int y) const {
@@ -128,7 +133,8 @@ uint32_t over(uint32_t bg, uint32_t c, double a) {
 int colorDistance(uint32_t a, uint32_t b) {
   int d = 0;
   for (int shift : {16, 8, 0})
-    d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    d = std::max(
+        d, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
   return d;
 }
 
@@ -298,7 +304,9 @@ void FrameRig::frameAt(double t) {
   }
   beforeUpdate();
   switch (subject_) {
-    case Subject::Stack: ui::Game::instance().update(ctx_); break;
+    case Subject::Stack:
+      ui::Game::instance().update(ctx_);
+      break;
     case Subject::Screen:
       if (screen_) screen_->update(ctx_);
       break;
@@ -323,7 +331,9 @@ void FrameRig::frameAt(double t) {
   in.keys.clear();
 }
 
-void FrameRig::queue(const SDL_Event& ev) { queued_.push_back(Queued{ev, ctx_.in.mouseX, ctx_.in.mouseY}); }
+void FrameRig::queue(const SDL_Event& ev) {
+  queued_.push_back(Queued{ev, ctx_.in.mouseX, ctx_.in.mouseY});
+}
 
 namespace {
 SDL_Event buttonEvent(Uint32 type, Uint8 button, double x, double y) {
@@ -454,7 +464,8 @@ bool FrameRig::writePng(const std::string& path) const {
   unsigned char* dst = cairo_image_surface_get_data(out);
   const int stride = cairo_image_surface_get_stride(out);
   for (int y = 0; y < h_; ++y)
-    std::copy_n(static_cast<const unsigned char*>(px->pixels) + y * px->pitch, 4 * w_, dst + y * stride);
+    std::copy_n(static_cast<const unsigned char*>(px->pixels) + y * px->pitch, 4 * w_,
+                dst + y * stride);
   cairo_surface_mark_dirty(out);
   cairo_t* cr = cairo_create(out);
   cairo_set_source_surface(cr, canvas_->surface(), 0, 0);
@@ -470,7 +481,8 @@ bool FrameRig::shot(const std::string& name) const {
   return folder.empty() || writePng(folder + "/" + name + ".png");
 }
 
-int differingPixels(const FrameRig& rig, const Canvas& canvas, int x, int y, int w, int h, int tol) {
+int differingPixels(const FrameRig& rig, const Canvas& canvas, int x, int y, int w, int h,
+                    int tol) {
   int n = 0;
   for (int j = y; j < y + h; ++j)
     for (int i = x; i < x + w; ++i) n += colorDistance(rig.pixel(i, j), canvas.rgb(i, j)) > tol;

@@ -45,9 +45,9 @@
 
 namespace uitest {
 
-constexpr double kFrameS = 1.0 / 60;      // the step of frame() when none is given
-constexpr uint32_t kWindowBg = 0x0E1320;  // the frame loop's background without a setting
-constexpr uint32_t kNoPixel = 0xFFFFFFFF; // what the pixel readers give outside the picture
+constexpr double kFrameS = 1.0 / 60;       // the step of frame() when none is given
+constexpr uint32_t kWindowBg = 0x0E1320;   // the frame loop's background without a setting
+constexpr uint32_t kNoPixel = 0xFFFFFFFF;  // what the pixel readers give outside the picture
 
 // The asset root is the source tree and the bundled fonts are registered: what a screen that
 // loads pictures, sounds or CJK text needs. Before the first asset lookup of the process.
@@ -64,7 +64,8 @@ std::string pngFolder();
 // pngFolder()/name when set, else name in the test's scratch folder (MERVATIL_TEST_TMP).
 std::string pngPath(const std::string& name);
 
-// ---- Canvas --------------------------------------------------------------------------------------
+// ---- Canvas
+// --------------------------------------------------------------------------------------
 
 struct Transparent {};
 constexpr Transparent kTransparent{};
@@ -83,10 +84,10 @@ class Canvas {
   cairo_surface_t* surface() const;  // flushed, ready to read
   int width() const { return w_; }
   int height() const { return h_; }
-  void fill(uint32_t rgb);                 // the whole canvas one opaque colour, whatever the clip
-  uint32_t rgb(int x, int y) const;        // 0xRRGGBB (premultiplied where not opaque); kNoPixel outside
-  uint32_t argb(int x, int y) const;       // cairo's premultiplied 0xAARRGGBB; 0 outside
-  int alpha(int x, int y) const;           // 0..255; -1 outside
+  void fill(uint32_t rgb);            // the whole canvas one opaque colour, whatever the clip
+  uint32_t rgb(int x, int y) const;   // 0xRRGGBB (premultiplied where not opaque); kNoPixel outside
+  uint32_t argb(int x, int y) const;  // cairo's premultiplied 0xAARRGGBB; 0 outside
+  int alpha(int x, int y) const;      // 0..255; -1 outside
   bool writePng(const std::string& path) const;
 
  private:
@@ -112,7 +113,9 @@ int colorDistance(uint32_t a, uint32_t b);
 struct Box {
   int x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // inclusive; empty when x1 < x0
   bool empty() const { return x1 < x0; }
-  bool operator==(const Box& o) const { return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1; }
+  bool operator==(const Box& o) const {
+    return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1;
+  }
 };
 Box inkBox(const Canvas& c, int ax, int ay, int aw, int ah, uint32_t ground, int tol = 40);
 
@@ -131,7 +134,7 @@ class SoftwareTarget {
   SDL_Surface* surface() const { return surface_; }
   int width() const { return w_; }
   int height() const { return h_; }
-  void clear(uint32_t rgb);          // the whole target one opaque colour (a clear ignores the clip)
+  void clear(uint32_t rgb);  // the whole target one opaque colour (a clear ignores the clip)
   uint32_t rgb(int x, int y) const;  // 0xRRGGBB of the target; kNoPixel outside
   // 0xRRGGBB of texel (u, v) of a texture, copied alone at full opacity; the picture on the
   // target is left as it was.
@@ -178,19 +181,20 @@ class FrameRig {
   void resize(int w, int h);  // a new window size; with the GPU layer also a new renderer
 
   // The input script, each call a fixed number of frames:
-  void pointAt(double x, double y);              // 0: the pointer is at (x, y) from the next frame on
-  void move(double x, double y);                 // 1: the pointer goes to (x, y)
-  void press(double x, double y);                // 1: the pointer goes there and the left button goes down
-  void release();                                // 1: the left button comes up at the pointer (a click)
-  void click(double x, double y);                // 3: move, press, release at (x, y)
-  void doubleClick(double x, double y);          // 5: click, then press and release again (within 0.3 s)
-  void dragTo(double x, double y, int steps);    // steps: to (x, y) in equal steps, buttons as they are
+  void pointAt(double x, double y);      // 0: the pointer is at (x, y) from the next frame on
+  void move(double x, double y);         // 1: the pointer goes to (x, y)
+  void press(double x, double y);        // 1: the pointer goes there and the left button goes down
+  void release();                        // 1: the left button comes up at the pointer (a click)
+  void click(double x, double y);        // 3: move, press, release at (x, y)
+  void doubleClick(double x, double y);  // 5: click, then press and release again (within 0.3 s)
+  void dragTo(double x, double y,
+              int steps);  // steps: to (x, y) in equal steps, buttons as they are
   // steps + 3: move to (x0, y0), press, dragTo (x1, y1) in steps, release
   void drag(double x0, double y0, double x1, double y1, int steps);
-  void wheel(int steps);                         // 1: wheel steps at the pointer (positive: up)
-  void wheel(double x, double y, int steps);     // 1: the pointer goes there, wheel steps
-  void key(int code, bool ctrl = false);         // 1: a key press (Ctrl held for that frame when asked)
-  void rightClick(double x, double y);           // 1: the pointer goes there, the right button goes down
+  void wheel(int steps);                      // 1: wheel steps at the pointer (positive: up)
+  void wheel(double x, double y, int steps);  // 1: the pointer goes there, wheel steps
+  void key(int code, bool ctrl = false);  // 1: a key press (Ctrl held for that frame when asked)
+  void rightClick(double x, double y);    // 1: the pointer goes there, the right button goes down
 
   // The next frame's input: the state the script left, and members a test sets by hand.
   ui::Input& in() { return ctx_.in; }
@@ -201,16 +205,18 @@ class FrameRig {
   int height() const { return h_; }
 
   // The last frame's picture.
-  Canvas& canvas() { return *canvas_; }                        // the overlay (Gpu::Off: the whole window)
+  Canvas& canvas() { return *canvas_; }  // the overlay (Gpu::Off: the whole window)
   cairo_surface_t* overlay() const { return canvas_->surface(); }
-  SDL_Surface* pixels() const { return target_ ? target_->surface() : nullptr; }  // the GPU layer's target
+  SDL_Surface* pixels() const {
+    return target_ ? target_->surface() : nullptr;
+  }  // the GPU layer's target
   SoftwareTarget* target() { return target_.get(); }
-  uint32_t pixel(int x, int y) const;         // 0xRRGGBB the window shows (the overlay over the GPU layer)
-  uint32_t gpuPixel(int x, int y) const;      // 0xRRGGBB of the GPU layer alone; kNoPixel without one
+  uint32_t pixel(int x, int y) const;  // 0xRRGGBB the window shows (the overlay over the GPU layer)
+  uint32_t gpuPixel(int x, int y) const;  // 0xRRGGBB of the GPU layer alone; kNoPixel without one
   uint32_t overlayPixel(int x, int y) const;  // the overlay's premultiplied 0xAARRGGBB; 0 outside
   uint32_t texel(SDL_Texture* tex, int u, int v);  // see SoftwareTarget; kNoPixel without one
   bool writePng(const std::string& path) const;    // the window as pixel() sees it
-  bool shot(const std::string& name) const;        // pngFolder()/name.png when set; true when not asked
+  bool shot(const std::string& name) const;  // pngFolder()/name.png when set; true when not asked
 
  protected:
   // Runs before and after each frame's update, for what a screen family adds to a frame.
@@ -220,7 +226,8 @@ class FrameRig {
  private:
   struct Queued {
     SDL_Event ev;
-    double x, y;  // the pointer when it was queued: SDL's positions are whole pixels, the rig's need not be
+    double x, y;  // the pointer when it was queued: SDL's positions are whole pixels, the rig's
+                  // need not be
   };
   void makeSurfaces();
   void queue(const SDL_Event& ev);

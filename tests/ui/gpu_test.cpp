@@ -2,6 +2,8 @@
 // counts, the keyed cache (hits, misses, sizes, eviction) and colours read back from pixels.
 // The software renderer refuses the premultiplied blend mode, so the pixel checks exercise the
 // straight-alpha path that must give the same colours as premultiplied blending would.
+#include "ui/gpu.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 #include <string>
 
 #include "frame_rig.h"
-#include "ui/gpu.h"
 
 namespace {
 
@@ -63,12 +64,12 @@ int textureWidth(SDL_Texture* t) {
   return w * 10000 + h;
 }
 
-#define EXPECT_RGB_NEAR(px, R, G, B)        \
-  do {                                      \
-    const Rgb p_ = (px);                    \
-    EXPECT_NEAR(p_.r, (R), 1) << "red";     \
-    EXPECT_NEAR(p_.g, (G), 1) << "green";   \
-    EXPECT_NEAR(p_.b, (B), 1) << "blue";    \
+#define EXPECT_RGB_NEAR(px, R, G, B)      \
+  do {                                    \
+    const Rgb p_ = (px);                  \
+    EXPECT_NEAR(p_.r, (R), 1) << "red";   \
+    EXPECT_NEAR(p_.g, (G), 1) << "green"; \
+    EXPECT_NEAR(p_.b, (B), 1) << "blue";  \
   } while (0)
 
 // ---- Pure conversions ------------------------------------------------------------------------
@@ -98,8 +99,8 @@ TEST(GpuDeviceRect, EachNumberRoundedOnItsOwn) {
     double scale, x, y, w, h;
     SDL_Rect want;
   } cases[] = {
-      {1.5, 3, 0, 3, 2, {5, 0, 5, 3}},     // lround(4.5) = 5 for x and w
-      {1.5, 1, 1, 1, 1, {2, 2, 2, 2}},     // far edge 4, not lround(3) = 3
+      {1.5, 3, 0, 3, 2, {5, 0, 5, 3}},          // lround(4.5) = 5 for x and w
+      {1.5, 1, 1, 1, 1, {2, 2, 2, 2}},          // far edge 4, not lround(3) = 3
       {1.0, -0.5, -1.5, 2, 2, {-1, -2, 2, 2}},  // halves away from zero
       {2.0, 10.2, 4.74, 0.2, 0.26, {20, 9, 0, 1}},
   };
@@ -143,7 +144,7 @@ TEST_F(GpuTest, DrawCallsCountOnlyRealDraws) {
   Fill white{1, 1, 1, 1};
   SDL_Texture* t = ui::gpuTexture("white", 4, 4, paintFill, &white);
   ASSERT_NE(t, nullptr);
-  EXPECT_EQ(ui::gpuDrawCalls(), 0);  // painting a texture is not a draw call
+  EXPECT_EQ(ui::gpuDrawCalls(), 0);           // painting a texture is not a draw call
   ui::gpuFillRect(0, 0, 0, 10, 0xFFFFFF, 1);  // no width
   ui::gpuFillRect(0, 0, 10, -1, 0xFFFFFF, 1);
   ui::gpuBlit(nullptr, 0, 0, 10, 10, 1);
@@ -190,7 +191,8 @@ TEST_F(GpuTest, ClipLimitsDrawingUntilCleared) {
 // Warming the renderer's states up must never show: every pixel keeps the frame's background,
 // whatever the colour, and no draw call is counted.
 TEST_F(GpuTest, WarmUpLeavesTheFrameAsItWas) {
-  const uint32_t colours[] = {0x0E1320, 0xFFFFFF, 0x123456, 0x000000, 0xFF00FF, 0x80C040, 0x0E1320, 0x204060};
+  const uint32_t colours[] = {0x0E1320, 0xFFFFFF, 0x123456, 0x000000,
+                              0xFF00FF, 0x80C040, 0x0E1320, 0x204060};
   for (uint32_t c : colours) {
     SCOPED_TRACE(c);
     clear(c);
@@ -373,7 +375,8 @@ class GpuByteBudgetTest : public GpuTest {
   void SetUp() override {
     GpuTest::SetUp();
     ASSERT_EQ(ui::kTextureCacheBytes % kTextureBytes, 0u);
-    for (int i = 0; i < kFit; ++i) ASSERT_NE(ui::gpuTexture(name(i), kSide, kSide, paintFill, &f), nullptr);
+    for (int i = 0; i < kFit; ++i)
+      ASSERT_NE(ui::gpuTexture(name(i), kSide, kSide, paintFill, &f), nullptr);
     ui::gpuBeginFrame();
     for (int i = 0; i < 3; ++i) ui::gpuTexture(name(i), kSide, kSide, paintFill, &f);
     ASSERT_EQ(f.calls, kFit);  // filling the budget to the byte evicts nothing
@@ -411,7 +414,8 @@ TEST_F(GpuByteBudgetTest, TexturesPaintedInThisFrameStayToo) {
   ui::gpuShutdown();
   ui::gpuInit(renderer);
   ui::gpuBeginFrame();
-  for (int i = 0; i <= kFit; ++i) ASSERT_NE(ui::gpuTexture(name(i), kSide, kSide, paintFill, &f), nullptr);
+  for (int i = 0; i <= kFit; ++i)
+    ASSERT_NE(ui::gpuTexture(name(i), kSide, kSide, paintFill, &f), nullptr);
   EXPECT_EQ(ui::gpuCacheSize(), size_t(kFit) + 1);
 }
 

@@ -26,7 +26,8 @@ std::string levelFile(const std::string& name) { return assetRoot() + "/assets/l
 
 // A picture of w x h whose pixel colours come from colour(x, y), written as PNG (the decoder
 // goes by content, not by the ".jpg" name).
-void writePicture(const std::string& path, int w, int h, const std::function<uint32_t(int, int)>& colour) {
+void writePicture(const std::string& path, int w, int h,
+                  const std::function<uint32_t(int, int)>& colour) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
   unsigned char* data = cairo_image_surface_get_data(s);
   const int stride = cairo_image_surface_get_stride(s);
@@ -54,17 +55,20 @@ class AssetRootEnv : public ::testing::Environment {
     unsetenv("APPDIR");
     setenv("MERVATIL_ASSET_DIR", base.c_str(), 1);
 
-    writePicture(levelFile("level1.jpg"), 300, 200, [](int x, int y) { return uint32_t(x << 8 | y); });
+    writePicture(levelFile("level1.jpg"), 300, 200,
+                 [](int x, int y) { return uint32_t(x << 8 | y); });
     std::ofstream(levelFile("level2.jpg")) << "this is not a picture\n";
     writePicture(levelFile("level3.jpg"), 600, 400, [](int, int) { return kGreen; });
     writePicture(levelFile("level3_blur.jpg"), 600, 400, [](int, int) { return kBlue; });
     // 3:2: a square box shows only the middle two thirds (columns 10-49), all green; red and
     // blue start 5 columns beyond the cut on either side.
-    writePicture(levelFile("level4.jpg"), 60, 40,
-                 [](int x, int) { return x < 5 ? kRed : x < 55 ? kGreen : kBlue; });
+    writePicture(levelFile("level4.jpg"), 60, 40, [](int x, int) {
+      return x < 5 ? kRed : x < 55 ? kGreen : kBlue;
+    });
     // 1:2: a 2:1 box shows only rows 30-49, all green; red and blue start 5 rows beyond.
-    writePicture(levelFile("level5.jpg"), 40, 80,
-                 [](int, int y) { return y < 25 ? kRed : y < 55 ? kGreen : kBlue; });
+    writePicture(levelFile("level5.jpg"), 40, 80, [](int, int y) {
+      return y < 25 ? kRed : y < 55 ? kGreen : kBlue;
+    });
     // level6 has no picture at all.
     writePicture(levelFile("level7.jpg"), 90, 60, [](int, int) { return kRed; });
   }
@@ -158,7 +162,8 @@ class Thumbs : public TextureRig {
       const int x = int(i % w), y = int(i / w);
       if (x < ring || y < ring || x >= w - ring || y >= h - ring) continue;
       const uint32_t p = px[i];
-      const bool ok = (p >> 24) == 0xFF && std::abs(int((p >> 16) & 0xFF) - int((rgb >> 16) & 0xFF)) <= tolerance &&
+      const bool ok = (p >> 24) == 0xFF &&
+                      std::abs(int((p >> 16) & 0xFF) - int((rgb >> 16) & 0xFF)) <= tolerance &&
                       std::abs(int((p >> 8) & 0xFF) - int((rgb >> 8) & 0xFF)) <= tolerance &&
                       std::abs(int(p & 0xFF) - int(rgb & 0xFF)) <= tolerance;
       if (!ok) ++bad;
@@ -223,7 +228,7 @@ TEST_F(Thumbs, MissingPictureGivesOneCachedBlackThumbnail) {
   SDL_Texture* t = thumbInNewFrame("level6", false, 64, 48);
   ASSERT_NE(t, nullptr);
   expectAll(t, 0x000000, 0, "missing picture", 0);
-  EXPECT_EQ(thumbInNewFrame("level6", false, 64, 48), t);  // cached
+  EXPECT_EQ(thumbInNewFrame("level6", false, 64, 48), t);        // cached
   EXPECT_NE(thumbInNewFrame("level6", false, 32, 24), nullptr);  // repainted at another size ...
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(lineCount(err, "[image]"), 1) << err;  // ... without another attempt on the file

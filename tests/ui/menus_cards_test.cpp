@@ -24,10 +24,10 @@
 
 namespace {
 
-using uitest::over;
-using uitest::colorDistance;
 using mtest::Rig;
 using mtest::state;
+using uitest::colorDistance;
+using uitest::over;
 
 constexpr uint32_t kBackground = 0x0E1320;
 constexpr uint32_t kPanel = 0x182033;
@@ -60,8 +60,12 @@ Card cardAt(const Size& s, double band, int i, int n) {
   const double maxScroll = std::max(((n + cols - 1) / cols) * rowStep + 14 - (s.h - y0), 0.0);
   const double scroll = std::min(60.0 * steps, maxScroll);
   const double x = 20 + (i % cols) * (cellW + 14), y = y0 + 14 + (i / cols) * rowStep - scroll;
-  return Card{static_cast<int>(x), static_cast<int>(y), static_cast<int>(cellW), static_cast<int>(thumbH),
-              static_cast<int>(thumbH + band), steps};
+  return Card{static_cast<int>(x),
+              static_cast<int>(y),
+              static_cast<int>(cellW),
+              static_cast<int>(thumbH),
+              static_cast<int>(thumbH + band),
+              steps};
 }
 
 ui::TextStyle style(double size, bool bold, uint32_t color, int align = 1) {
@@ -119,8 +123,10 @@ void expectOutline(const Rig& rig, const Card& c, uint32_t color, double width) 
   const uint32_t outside = over(kBackground, color, width >= 2 ? 1.0 : 0.5);
   for (int y : {c.y + c.thumbH / 2, c.y + c.thumbH + (c.h - c.thumbH) / 2}) {
     SCOPED_TRACE(testing::Message() << "row " << y);
-    EXPECT_LE(colorDistance(rig.pixel(c.x - 1, y), outside), 10) << std::hex << rig.pixel(c.x - 1, y);
-    EXPECT_LE(colorDistance(rig.pixel(c.x + c.w, y), outside), 10) << std::hex << rig.pixel(c.x + c.w, y);
+    EXPECT_LE(colorDistance(rig.pixel(c.x - 1, y), outside), 10)
+        << std::hex << rig.pixel(c.x - 1, y);
+    EXPECT_LE(colorDistance(rig.pixel(c.x + c.w, y), outside), 10)
+        << std::hex << rig.pixel(c.x + c.w, y);
     EXPECT_LE(colorDistance(rig.pixel(c.x - 2, y), kBackground), 2);
     EXPECT_LE(colorDistance(rig.pixel(c.x + c.w + 1, y), kBackground), 2);
   }
@@ -166,7 +172,7 @@ TEST(LevelCardLook, EachStateHasItsOutlinePictureBandAndLock) {
       show(rig, ui::LevelSelect, c.steps);
       ASSERT_TRUE(waitForThumb(rig, id, look.blurred, c));
       rig.shot("level_card_" + std::to_string(s.w) + "x" + std::to_string(s.h) + "_" +
-                              std::to_string(look.index + 1));
+               std::to_string(look.index + 1));
 
       expectOutline(rig, c, look.outline, look.width);
 
@@ -180,27 +186,33 @@ TEST(LevelCardLook, EachStateHasItsOutlinePictureBandAndLock) {
       for (const auto& f : spots) {
         const int u = static_cast<int>(f[0] * c.w), v = static_cast<int>(f[1] * c.thumbH);
         const uint32_t own = rig.texel(thumb, u, v);
-        if (colorDistance(own, kBackground) < 48) continue;  // too close to the background to show a fade
+        if (colorDistance(own, kBackground) < 48)
+          continue;  // too close to the background to show a fade
         ++probed;
         SCOPED_TRACE(testing::Message() << "picture at " << u << "," << v);
         const uint32_t below = rig.gpuPixel(c.x + u, c.y + v);
         EXPECT_LE(colorDistance(below, look.locked ? over(kBackground, own, 0.75) : own), 3)
             << std::hex << below << " own " << own;
-        EXPECT_LE(colorDistance(rig.pixel(c.x + u, c.y + v), look.locked ? over(below, 0x000000, 0.6) : below), 2);
+        EXPECT_LE(colorDistance(rig.pixel(c.x + u, c.y + v),
+                                look.locked ? over(below, 0x000000, 0.6) : below),
+                  2);
       }
       EXPECT_GE(probed, 4);
 
       // The caption band below the picture, between and above the chips.
       const uint32_t band = look.locked ? over(kBackground, kPanel, 0.75) : kPanel;
       const int top = c.y + c.thumbH;
-      for (const auto& p : {std::make_pair(c.x + 4, top + 41), std::make_pair(c.x + c.w / 2, top + 41),
-                            std::make_pair(c.x + c.w - 5, top + 4)})
-        EXPECT_LE(colorDistance(rig.pixel(p.first, p.second), band), 1) << std::hex << rig.pixel(p.first, p.second);
+      for (const auto& p :
+           {std::make_pair(c.x + 4, top + 41), std::make_pair(c.x + c.w / 2, top + 41),
+            std::make_pair(c.x + c.w - 5, top + 4)})
+        EXPECT_LE(colorDistance(rig.pixel(p.first, p.second), band), 1)
+            << std::hex << rig.pixel(p.first, p.second);
 
       // The lock, centred 16 above the picture's middle: its body is solid light; its label
       // "Locked" centred 20 below the middle.
       const int cx = c.x + c.w / 2, lockY = c.y + c.thumbH / 2 - 16;
-      for (const auto& p : {std::make_pair(cx - 8, lockY + 12), std::make_pair(cx + 8, lockY - 1)}) {
+      for (const auto& p :
+           {std::make_pair(cx - 8, lockY + 12), std::make_pair(cx + 8, lockY - 1)}) {
         const uint32_t expected = look.locked ? kLight : rig.gpuPixel(p.first, p.second);
         EXPECT_LE(colorDistance(rig.pixel(p.first, p.second), expected), 2)
             << "lock body " << p.first << "," << p.second;
@@ -231,9 +243,10 @@ TEST(GalleryCardLook, GreenBorderAndTheInfoLineUnderThePicture) {
     const char* level;
     const char* info;  // grid, two spaces, the dot, five spaces (the clock's room), the time
   } cards[] = {
-      {0, "level2", "8\u00D79  \u00B7     01:01"},    // 61 000 ms
-      {1, "level1", "6\u00D77  \u00B7     01:05"},    // 65 000 ms
-      {2, "level3", "5\u00D76  \u00B7     1:00:00"},  // 3 600 000 ms: hours once there is a whole one
+      {0, "level2", "8\u00D79  \u00B7     01:01"},  // 61 000 ms
+      {1, "level1", "6\u00D77  \u00B7     01:05"},  // 65 000 ms
+      {2, "level3",
+       "5\u00D76  \u00B7     1:00:00"},  // 3 600 000 ms: hours once there is a whole one
   };
   for (const Size& s : kSizes) {
     Rig rig(s.w, s.h);
@@ -247,7 +260,7 @@ TEST(GalleryCardLook, GreenBorderAndTheInfoLineUnderThePicture) {
       show(rig, ui::Gallery, c.steps);
       ASSERT_TRUE(waitForThumb(rig, card.level, false, c));
       rig.shot("gallery_card_" + std::to_string(s.w) + "x" + std::to_string(s.h) + "_" +
-                              std::to_string(card.index));
+               std::to_string(card.index));
 
       expectOutline(rig, c, kGreen, 1);
 

@@ -69,7 +69,8 @@ TEST(MenuLayout, ColumnWithAndWithoutContinue) {
       {420, 900, false, 372 / 12.24, 90 + 372 / 12.24 / 2, 210, 44, 105, 346, 346 + 5 * 56 + 44},
   };
   for (const MenuCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.withContinue ? " with Continue" : ""));
+    SCOPED_TRACE(testing::Message()
+                 << c.w << "x" << c.h << (c.withContinue ? " with Continue" : ""));
     const MenuLayout l = menuLayout(c.w, c.h, c.withContinue);
     EXPECT_NEAR(l.titleSize, c.titleSize, 1e-9);
     EXPECT_NEAR(l.titleY, c.titleY, 1e-9);
@@ -103,13 +104,17 @@ TEST(CardGrid, ColumnsSizesAndContentHeight) {
   const GridCase cases[] = {
       // 1600 x 1000: cellW = (1600 - 40 - 42) / 4 = 379.5, thumbH = round(min(420, 253)).
       {1600, 1000, 60, 40, 76, 4, 379.5, 253, 329, 343, 10 * 343 + 14},
-      {1500, 900, 60, 40, 76, 4, (1500 - 40 - 42) / 4.0, 236, 312, 326, 10 * 326 + 14},  // 354.5 / 1.5 = 236.33
-      {1499, 900, 60, 40, 76, 3, (1499 - 40 - 28) / 3.0, 318, 394, 408, 14 * 408 + 14},  // 477 / 1.5 = 318
+      {1500, 900, 60, 40, 76, 4, (1500 - 40 - 42) / 4.0, 236, 312, 326,
+       10 * 326 + 14},  // 354.5 / 1.5 = 236.33
+      {1499, 900, 60, 40, 76, 3, (1499 - 40 - 28) / 3.0, 318, 394, 408,
+       14 * 408 + 14},  // 477 / 1.5 = 318
       // 1280 x 800: cellW = 404, thumbH = round(269.33) = 269.
       {1280, 800, 60, 40, 76, 3, 404, 269, 345, 359, 14 * 359 + 14},
       {1280, 800, 60, 7, 52, 3, 404, 269, 321, 335, 3 * 335 + 14},
-      {1100, 800, 60, 40, 76, 3, (1100 - 40 - 28) / 3.0, 229, 305, 319, 14 * 319 + 14},  // 344 / 1.5 = 229.33
-      {1099, 800, 60, 40, 76, 2, (1099 - 40 - 14) / 2.0, 336, 412, 426, 20 * 426 + 14},  // min(336, 348.3)
+      {1100, 800, 60, 40, 76, 3, (1100 - 40 - 28) / 3.0, 229, 305, 319,
+       14 * 319 + 14},  // 344 / 1.5 = 229.33
+      {1099, 800, 60, 40, 76, 2, (1099 - 40 - 14) / 2.0, 336, 412, 426,
+       20 * 426 + 14},  // min(336, 348.3)
       // the minimum window: two columns of 373, thumbH = round(min(235.2, 248.67)) = 235.
       {800, 560, 52, 40, 76, 2, 373, 235, 311, 325, 20 * 325 + 14},
       {760, 560, 52, 1, 52, 2, 353, 235, 287, 301, 301 + 14},
@@ -141,7 +146,8 @@ TEST(CardGrid, CardsFillRowsLeftToRightAndMoveWithTheScroll) {
     int i;
     double scroll, x, y;
   } cases[] = {
-      {0, 0, 20, 74}, {1, 0, 438, 74}, {2, 0, 856, 74}, {3, 0, 20, 433}, {5, 100, 856, 333}, {39, 0, 20, 74 + 13 * 359},
+      {0, 0, 20, 74},  {1, 0, 438, 74},    {2, 0, 856, 74},
+      {3, 0, 20, 433}, {5, 100, 856, 333}, {39, 0, 20, 74 + 13 * 359},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "card " << c.i << " scroll " << c.scroll);
@@ -225,7 +231,7 @@ TEST(SolvedView, PanLimitsAndClamp) {
   // Zoom 1, a picture smaller than the view: it may still move by a quarter of the view
   // minus the free margin, never below 0.
   EXPECT_NEAR(panLimit(944.64, 1, 1280), (944.64 - 1280) / 2 + 320, 1e-9);  // 152.32
-  EXPECT_DOUBLE_EQ(panLimit(100, 1, 1280), 0);                               // raised to 0
+  EXPECT_DOUBLE_EQ(panLimit(100, 1, 1280), 0);                              // raised to 0
   EXPECT_NEAR(panLimit(629.76, 2, 656), (1259.52 - 656) / 2 + 164, 1e-9);
   EXPECT_DOUBLE_EQ(clampPan(500, 152), 152);
   EXPECT_DOUBLE_EQ(clampPan(-500, 152), -152);

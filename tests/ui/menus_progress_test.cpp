@@ -15,7 +15,8 @@ namespace {
 using namespace ui::menus;
 using ui::ChipState;
 
-store::SolveEntry solve(const std::string& id, int rows, int cols, long long ms = 1000, long long at = 0) {
+store::SolveEntry solve(const std::string& id, int rows, int cols, long long ms = 1000,
+                        long long at = 0) {
   store::SolveEntry s;
   s.id = std::to_string(at) + "_0";
   s.imageId = id;
@@ -93,8 +94,8 @@ TEST(Unlocking, AGridOutsideTheTableOpensTheNextLevelButMarksNothing) {
 }
 
 TEST(Unlocking, TheLargestGridSolvedLeavesNothingToSuggest) {
-  const auto entries = levelEntries(core::levels(), {solve("level1", 10, 11), solve("level1", 5, 6)},
-                                    store::SavedPuzzle{});
+  const auto entries = levelEntries(
+      core::levels(), {solve("level1", 10, 11), solve("level1", 5, 6)}, store::SavedPuzzle{});
   EXPECT_EQ(entries[0].solvedDifficulties, std::set<int>({0, 5}));
   EXPECT_EQ(entries[0].nextDifficulty, -1);
   for (int d = 0; d < 6; ++d) EXPECT_NE(chipState(entries[0], d), ChipState::Next) << d;
@@ -177,8 +178,8 @@ TEST(MenuContinue, OfferedForAValidSlotOfAKnownLevel) {
 
 TEST(GalleryCards, CardsKeepTheHistoryOrderAndLeaveOutUnknownLevels) {
   const std::vector<store::SolveEntry> history = {
-      solve("level2", 6, 7, 65000, 300), solve("level99", 5, 6, 1, 250), solve("level2", 5, 6, 3000, 200),
-      solve("level1", 5, 6, 4000, 100), solve("", 5, 6, 1, 50)};
+      solve("level2", 6, 7, 65000, 300), solve("level99", 5, 6, 1, 250),
+      solve("level2", 5, 6, 3000, 200), solve("level1", 5, 6, 4000, 100), solve("", 5, 6, 1, 50)};
   const auto cards = galleryEntries(history);
   ASSERT_EQ(cards.size(), 3u);
   EXPECT_EQ(cards[0].solvedAt, 300);  // the same level twice gives two cards, newest first

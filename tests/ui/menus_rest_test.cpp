@@ -33,9 +33,12 @@ TEST(ScreensAtRest, OnlyScreensThatNameTheirMomentsRest) {
     ui::GameState entry;
     bool rests;
   } cases[] = {
-      {state(ui::Splash), false},   {state(ui::Menu), false},
-      {state(ui::Settings), true},  {state(ui::About), true},
-      {state(ui::Licenses), true},  {state(ui::Gallery), true},
+      {state(ui::Splash), false},
+      {state(ui::Menu), false},
+      {state(ui::Settings), true},
+      {state(ui::About), true},
+      {state(ui::Licenses), true},
+      {state(ui::Gallery), true},
       {state(ui::Solved, "level1", 5, 6, 61000), true},
   };
   for (const auto& c : cases) {

@@ -84,7 +84,8 @@ TEST(MenuScreen, EachButtonLeadsToItsScreen) {
     rig.stack({state(ui::Menu)});
     rig.frame();
     mtest::resetSounds();
-    rig.click(cx(menuLayout(1280, 800, false).button(c.button)), cy(menuLayout(1280, 800, false).button(c.button)));
+    rig.click(cx(menuLayout(1280, 800, false).button(c.button)),
+              cy(menuLayout(1280, 800, false).button(c.button)));
     EXPECT_EQ(rig.top().screen, c.screen);
     EXPECT_EQ(rig.depth(), 2u);  // pushed over the menu
     EXPECT_EQ(mtest::sounds(kClick), 1);
@@ -181,7 +182,9 @@ TEST(MenuScreen, CompactWindowPlacesTheColumnByItsOwnSizes) {
 // ---- Level select ------------------------------------------------------------------------
 
 // The 1280 x 800 grid of the level list (header 60).
-CardGrid levelGrid(double w = 1280, double h = 800) { return cardGrid(w, h, w < 900 || h < 620 ? 52 : 60, 40, 76); }
+CardGrid levelGrid(double w = 1280, double h = 800) {
+  return cardGrid(w, h, w < 900 || h < 620 ? 52 : 60, 40, 76);
+}
 
 ui::Rect chip(int levelIndex, int d, double scroll = 0, double w = 1280, double h = 800) {
   const CardGrid g = levelGrid(w, h);
@@ -191,11 +194,13 @@ ui::Rect chip(int levelIndex, int d, double scroll = 0, double w = 1280, double 
 
 // The confirmation dialog's buttons in a w x h window.
 ui::Rect dialogOk(double w, double h) {
-  const double pw = std::min(w - 64, 360.0), px = (w - pw) / 2, py = (h - 220) / 2, bw = (pw - 60) / 2;
+  const double pw = std::min(w - 64, 360.0), px = (w - pw) / 2, py = (h - 220) / 2,
+               bw = (pw - 60) / 2;
   return ui::Rect{px + 40 + bw, py + 154, bw, 46};
 }
 ui::Rect dialogCancel(double w, double h) {
-  const double pw = std::min(w - 64, 360.0), px = (w - pw) / 2, py = (h - 220) / 2, bw = (pw - 60) / 2;
+  const double pw = std::min(w - 64, 360.0), px = (w - pw) / 2, py = (h - 220) / 2,
+               bw = (pw - 60) / 2;
   return ui::Rect{px + 20, py + 154, bw, 46};
 }
 
@@ -207,7 +212,9 @@ class LevelSelectScreen : public testing::Test {
     mtest::resetSounds();
   }
   // The header's right end without text: the window background, or darker under the veil.
-  static bool veiled(Rig& rig) { return rig.pixel(static_cast<int>(rig.ctx().w) - 80, 20) != 0x0E1320; }
+  static bool veiled(Rig& rig) {
+    return rig.pixel(static_cast<int>(rig.ctx().w) - 80, 20) != 0x0E1320;
+  }
 };
 
 TEST_F(LevelSelectScreen, AChipOfAnOpenCardStartsThatGrid) {
@@ -229,16 +236,17 @@ TEST_F(LevelSelectScreen, TheMatchingSavedPuzzleIsResumedAnyOtherGivenUp) {
     int clickLevel, clickD;
     bool kept;
   } cases[] = {
-      {"level5", 6, 7, 4, 1, true},    // the Current chip: resumed
-      {"level5", 6, 7, 4, 0, false},   // same level, other grid
-      {"level5", 6, 7, 0, 1, false},   // other level, same grid
-      {"level5", 3, 3, 4, 0, false},   // an odd grid matches no chip
+      {"level5", 6, 7, 4, 1, true},   // the Current chip: resumed
+      {"level5", 6, 7, 4, 0, false},  // same level, other grid
+      {"level5", 6, 7, 0, 1, false},  // other level, same grid
+      {"level5", 3, 3, 4, 0, false},  // an odd grid matches no chip
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.level << " " << c.rows << "x" << c.cols << " click " << c.clickLevel
-                                    << "/" << c.clickD);
+    SCOPED_TRACE(testing::Message() << c.level << " " << c.rows << "x" << c.cols << " click "
+                                    << c.clickLevel << "/" << c.clickD);
     Rig rig;
-    for (int n = 1; n <= 4; ++n) store::recordSolve("level" + std::to_string(n), 5, 6, 1000);  // level 5 open
+    for (int n = 1; n <= 4; ++n)
+      store::recordSolve("level" + std::to_string(n), 5, 6, 1000);  // level 5 open
     mtest::saveSlot(c.level, c.rows, c.cols);
     open(rig);
     const ui::Rect r = chip(c.clickLevel, c.clickD);
@@ -269,7 +277,8 @@ TEST_F(LevelSelectScreen, RestingOnAnOpenCardPreparesItsBoardPicture) {
     int card;
     double rest;
     bool held;
-  } cases[] = {{"rest on level 1", 0, 0.3, true}, {"pass over level 1", 0, 0.1, false},
+  } cases[] = {{"rest on level 1", 0, 0.3, true},
+               {"pass over level 1", 0, 0.1, false},
                {"rest on locked level 2", 1, 0.5, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -313,12 +322,24 @@ TEST_F(LevelSelectScreen, EveryWayOutOfTheDialogClosesItAndNoneStartsAnything) {
     ASSERT_TRUE(veiled(rig));
     mtest::resetSounds();
     switch (how) {
-      case Ok: rig.click(cx(dialogOk(w, h)), cy(dialogOk(w, h))); break;
-      case Cancel: rig.click(cx(dialogCancel(w, h)), cy(dialogCancel(w, h))); break;
-      case Outside: rig.click(cx(chip(0, 0)), cy(chip(0, 0))); break;  // over an open chip
-      case OverBack: rig.click(40, 32); break;
-      case Return: rig.key(kReturn); break;
-      case Escape: rig.key(kEscape); break;
+      case Ok:
+        rig.click(cx(dialogOk(w, h)), cy(dialogOk(w, h)));
+        break;
+      case Cancel:
+        rig.click(cx(dialogCancel(w, h)), cy(dialogCancel(w, h)));
+        break;
+      case Outside:
+        rig.click(cx(chip(0, 0)), cy(chip(0, 0)));
+        break;  // over an open chip
+      case OverBack:
+        rig.click(40, 32);
+        break;
+      case Return:
+        rig.key(kReturn);
+        break;
+      case Escape:
+        rig.key(kEscape);
+        break;
     }
     EXPECT_EQ(rig.top().screen, ui::LevelSelect);
     EXPECT_EQ(rig.depth(), 2u);
@@ -358,7 +379,8 @@ TEST_F(LevelSelectScreen, TheDialogsOkAnswersWhereItLiesOverAChip) {
   open(rig);
   const ui::Rect ok = dialogOk(w, h);
   const ui::Rect under = chip(1, 3, 0, w, h);
-  ASSERT_TRUE(cx(ok) >= under.x && cx(ok) < under.x + under.w && cy(ok) >= under.y && cy(ok) < under.y + under.h);
+  ASSERT_TRUE(cx(ok) >= under.x && cx(ok) < under.x + under.w && cy(ok) >= under.y &&
+              cy(ok) < under.y + under.h);
   rig.click(cx(chip(1, 0, 0, w, h)), cy(chip(1, 0, 0, w, h)));
   ASSERT_TRUE(veiled(rig));
   rig.shot("levels_dialog_800x560");

@@ -54,9 +54,15 @@ TEST(SolvedScreen, BackEscapeAndContinueReturnToTheScreenBelow) {
     rig.frame();
     mtest::resetSounds();
     switch (how) {
-      case Back: rig.click(40, 32); break;
-      case Escape: rig.key(kEscape); break;
-      case Continue: rig.click(640, 758); break;
+      case Back:
+        rig.click(40, 32);
+        break;
+      case Escape:
+        rig.key(kEscape);
+        break;
+      case Continue:
+        rig.click(640, 758);
+        break;
     }
     EXPECT_EQ(rig.top().screen, ui::Gallery);
     EXPECT_EQ(rig.depth(), 2u);
@@ -161,8 +167,8 @@ TEST(SolvedScreen, TheHeaderShowsTheSolveTimeAtItsRightEnd) {
   const struct {
     long long ms;
     const char* text;
-  } cases[] = {{0, "00:00"},         {59999, "00:59"},      {61000, "01:01"},
-               {3599999, "59:59"},   {3600000, "1:00:00"},  {36061000, "10:01:01"}};
+  } cases[] = {{0, "00:00"},       {59999, "00:59"},     {61000, "01:01"},
+               {3599999, "59:59"}, {3600000, "1:00:00"}, {36061000, "10:01:01"}};
   const struct {
     int w, h;
     double header;  // 52 in a compact window
@@ -182,11 +188,12 @@ TEST(SolvedScreen, TheHeaderShowsTheSolveTimeAtItsRightEnd) {
       rig.stack({state(ui::Menu), state(ui::Solved, "level1", 5, 6, c.ms)});
       rig.frame();
       rig.shot("solved_time_" + std::to_string(s.w) + "x" + std::to_string(s.h) + "_" +
-                              std::to_string(c.ms));
+               std::to_string(c.ms));
       uitest::Canvas sheet(s.w, s.h, kBackground);
       ui::drawText(sheet.cr(), s.w - 20, s.header / 2 - 10, c.text, time);
       // The right end of the header: the centred title stays left of it.
-      EXPECT_EQ(uitest::differingPixels(rig, sheet, s.w - 180, 0, 180, static_cast<int>(s.header), 6), 0);
+      EXPECT_EQ(
+          uitest::differingPixels(rig, sheet, s.w - 180, 0, 180, static_cast<int>(s.header), 6), 0);
     }
   }
 }

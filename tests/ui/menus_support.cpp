@@ -2,7 +2,8 @@
 
 namespace mtest {
 
-ui::GameState state(int screen, const std::string& imageId, int rows, int cols, long long elapsedMs) {
+ui::GameState state(int screen, const std::string& imageId, int rows, int cols,
+                    long long elapsedMs) {
   ui::GameState s;
   s.screen = screen;
   s.imageId = imageId;

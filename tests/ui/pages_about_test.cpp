@@ -20,7 +20,8 @@ TEST(AboutGeometry, SizeFactorByWindow) {
     double w, h, k;
   } cases[] = {{1280, 800, 1.0}, {800, 700, 0.78}, {1000, 600, 0.62}, {899, 620, 0.78},
                {900, 619, 0.62}, {900, 620, 1.0},  {800, 560, 0.62}};
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(ui::pages::aboutFactor(c.w, c.h), c.k) << c.w << "x" << c.h;
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(ui::pages::aboutFactor(c.w, c.h), c.k) << c.w << "x" << c.h;
   EXPECT_DOUBLE_EQ(44 * ui::pages::aboutFactor(800, 700), 34.32);
   EXPECT_DOUBLE_EQ(44 * ui::pages::aboutFactor(1000, 600), 27.28);
 }
@@ -61,12 +62,14 @@ TEST_F(AboutPage, ColumnAtFullSizeFollowsTheDesignNumbers) {
   Rig rig(1280, 800);
   rig.frame();
   // Title centred at y 90 (header 60 + 30), version at 134, first divider at 174, 520 long.
-  const uitest::Box title = uitest::inkBox(rig.canvas(), 300, 62, 680, 58, ptest_pages::kBackground, 60);
+  const uitest::Box title =
+      uitest::inkBox(rig.canvas(), 300, 62, 680, 58, ptest_pages::kBackground, 60);
   ASSERT_FALSE(title.empty());
   EXPECT_NEAR((title.x0 + title.x1) / 2.0, 640, 2);
   EXPECT_NEAR((title.y0 + title.y1) / 2.0, 90, 6);
   EXPECT_GT(title.y1 - title.y0, 25);  // 44 px bold
-  const uitest::Box version = uitest::inkBox(rig.canvas(), 300, 122, 680, 24, ptest_pages::kBackground, 40);
+  const uitest::Box version =
+      uitest::inkBox(rig.canvas(), 300, 122, 680, 24, ptest_pages::kBackground, 40);
   ASSERT_FALSE(version.empty());
   EXPECT_NEAR((version.y0 + version.y1) / 2.0, 134, 4);
   EXPECT_TRUE(dividerAt(rig, 173, 380, 900) || dividerAt(rig, 174, 380, 900));
@@ -78,7 +81,8 @@ TEST_F(AboutPage, CompactWindowShrinksTheColumn) {
   rig.frame();
   // Title at 52 + 18.6 = 70.6, version 97.88, divider 122.68 and 260 to each side of x 400.
   EXPECT_TRUE(dividerAt(rig, 122, 140, 660) || dividerAt(rig, 123, 140, 660));
-  const uitest::Box title = uitest::inkBox(rig.canvas(), 200, 54, 400, 34, ptest_pages::kBackground, 60);
+  const uitest::Box title =
+      uitest::inkBox(rig.canvas(), 200, 54, 400, 34, ptest_pages::kBackground, 60);
   ASSERT_FALSE(title.empty());
   EXPECT_NEAR((title.y0 + title.y1) / 2.0, 70.6, 5);
   EXPECT_LT(title.y1 - title.y0, 25);  // 27.28 px
@@ -159,8 +163,10 @@ TEST_F(AboutPage, LicensesButtonSitsBelowTheMusicLinkAndPushesTheLicences) {
   double tw = 0, th17a = 0, th17b = 0, th15 = 0;
   link.size = 17;
   const std::string docDir = MERVATIL_DOC_DIR;
-  ui::measureText(rig.canvas().cr(), i18n::tr("about.email", {{"path", docDir + "/README.md"}}), link, &tw, &th17a);
-  ui::measureText(rig.canvas().cr(), i18n::tr("about.website", {{"path", docDir + "/CREDITS.md"}}), link, &tw, &th17b);
+  ui::measureText(rig.canvas().cr(), i18n::tr("about.email", {{"path", docDir + "/README.md"}}),
+                  link, &tw, &th17a);
+  ui::measureText(rig.canvas().cr(), i18n::tr("about.website", {{"path", docDir + "/CREDITS.md"}}),
+                  link, &tw, &th17b);
   link.size = 15;
   ui::measureText(rig.canvas().cr(), i18n::tr("about.musicSite"), link, &tw, &th15);
   const double musicLinkY = kEmailY + th17a + 8.5 + th17b + 8.5 + 18 + 26 + 26 + 24 + 22;
@@ -168,7 +174,7 @@ TEST_F(AboutPage, LicensesButtonSitsBelowTheMusicLinkAndPushesTheLicences) {
   rig.frame();
   // The button's panel fill (0x182033 at 0.85) starts at its top edge.
   EXPECT_LE(uitest::colorDistance(rig.pixel(640, static_cast<int>(buttonTop) + 4),
-                                 uitest::over(ptest_pages::kBackground, 0x182033, 0.85)),
+                                  uitest::over(ptest_pages::kBackground, 0x182033, 0.85)),
             2);
   EXPECT_EQ(rig.pixel(640, static_cast<int>(buttonTop) - 3), ptest_pages::kBackground);
   rig.click(640 - 130, buttonTop + 26);

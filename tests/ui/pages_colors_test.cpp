@@ -20,10 +20,10 @@ TEST(Hsl, ConvertsToBytesWithHalvesRoundedUp) {
     double h, s, l;
     uint32_t rgb;
   } cases[] = {
-      {0, 1, 0.5, 0xFF0000},      {210, 1, 0.5, 0x0080FF},    {210, 0.65, 0.5, 0x2D80D2},
-      {360, 1, 0.5, 0xFF0000},    {120, 1, 0.5, 0x00FF00},    {60, 1, 0.5, 0xFFFF00},
-      {300, 0.5, 0.75, 0xDF9FDF}, {30, 0.65, 0.2, 0x543312},  {275, 0.65, 0.9, 0xE8D5F6},
-      {15, 0.65, 0.3, 0x7E341B},  {180, 0, 0.5, 0x808080},    {45, 1, 1, 0xFFFFFF},
+      {0, 1, 0.5, 0xFF0000},      {210, 1, 0.5, 0x0080FF},   {210, 0.65, 0.5, 0x2D80D2},
+      {360, 1, 0.5, 0xFF0000},    {120, 1, 0.5, 0x00FF00},   {60, 1, 0.5, 0xFFFF00},
+      {300, 0.5, 0.75, 0xDF9FDF}, {30, 0.65, 0.2, 0x543312}, {275, 0.65, 0.9, 0xE8D5F6},
+      {15, 0.65, 0.3, 0x7E341B},  {180, 0, 0.5, 0x808080},   {45, 1, 1, 0xFFFFFF},
       {90, 1, 0, 0x000000},
   };
   for (const Case& c : cases) {
@@ -37,7 +37,8 @@ TEST(Hsl, PickerResultNeverReachesBlackOrWhite) {
     uint32_t rgb;
   } cases[] = {{210, 0.5, 0x2D80D2}, {0, 0, 0x150404}, {0, 1, 0xFBEAEA},
                {0, -3, 0x150404},    {0, 7, 0xFBEAEA}, {0, 0.05, 0x150404}};
-  for (const Case& c : cases) EXPECT_EQ(ui::pages::pickerColor(c.hue, c.lightness), c.rgb) << c.lightness;
+  for (const Case& c : cases)
+    EXPECT_EQ(ui::pages::pickerColor(c.hue, c.lightness), c.rgb) << c.lightness;
 }
 
 TEST(ColorPresets, FiveTablesOpenWithTheDefaultMarker) {
@@ -79,7 +80,8 @@ TEST_F(ColorRows, FreshRecordShowsDefaultSelectedAndNoSwatch) {
     EXPECT_EQ(rig.pixel(190 + 4, y), 0xF5A623u) << slot;
     size_t n = 0;
     const uint32_t* presets = ui::pages::colorPresets(slot, &n);
-    for (size_t i = 1; i < n; ++i) EXPECT_EQ(rig.pixel(190 + 52 * static_cast<int>(i) + 50 + 1, y), presets[i]) << slot;
+    for (size_t i = 1; i < n; ++i)
+      EXPECT_EQ(rig.pixel(190 + 52 * static_cast<int>(i) + 50 + 1, y), presets[i]) << slot;
   }
 }
 
@@ -228,8 +230,8 @@ class Preview : public ColorRows {
 
 TEST_F(Preview, FreshRecordShowsTheBuiltInColours) {
   show();
-  EXPECT_EQ(rig.pixel(195, 390), 0x0E1320u);   // box, below the tray
-  EXPECT_EQ(rig.pixel(270, 370), 0x0E1320u);   // tray between two pieces
+  EXPECT_EQ(rig.pixel(195, 390), 0x0E1320u);                            // box, below the tray
+  EXPECT_EQ(rig.pixel(270, 370), 0x0E1320u);                            // tray between two pieces
   EXPECT_LE(uitest::colorDistance(rig.pixel(300, 356), 0x2A3350), 60);  // the tray's border
   // The board: the accent at 0.04 over the box.
   EXPECT_LE(uitest::colorDistance(rig.pixel(480, 300), uitest::over(0x0E1320, 0xF5A623, 0.04)), 1);
@@ -257,11 +259,13 @@ TEST_F(Preview, GridHiddenOnlyAboveLuminance220) {
     bool lines;
   } cases[] = {{0xDCDCDC, true}, {0xB2EEEF, false}, {0x9CFBED, false}, {0xDDDDDD, false}};
   for (const Case& c : cases) {
-    // The vertical grid line at x 316.7 darkens pixel 316 against its neighbour 300 in the same cell.
+    // The vertical grid line at x 316.7 darkens pixel 316 against its neighbour 300 in the same
+    // cell.
     s.bgColor = store::OptColor{true, c.bg};
     show();
     if (c.lines) {
-      EXPECT_GT(uitest::colorDistance(rig.pixel(316, 320), rig.pixel(300, 320)), 40) << std::hex << c.bg;
+      EXPECT_GT(uitest::colorDistance(rig.pixel(316, 320), rig.pixel(300, 320)), 40)
+          << std::hex << c.bg;
     } else {
       EXPECT_EQ(rig.pixel(316, 320), rig.pixel(300, 320)) << std::hex << c.bg;
     }

@@ -19,11 +19,28 @@ using ptest_pages::Rig;
 using ui::pages::LicensesScreen;
 
 TEST(LicenseTable, RowsInOrderEachWithLicenceAuthorsAndAddress) {
-  const char* names[] = {"SDL2", "SDL2_mixer", "cairo", "Pixman", "Pango", "GLib / GObject / GIO", "HarfBuzz",
-                         "FreeType", "fontconfig", "FriBidi", "libpng / zlib", "libogg / libvorbis",
-                         "Opus / opusfile / FLAC", "mpg123 / LAME", "libsndfile / libsamplerate",
-                         "FluidSynth / libmodplug", "libsodium", "stb_image", "DejaVu Sans",
-                         "Quorvel Puzzle CJK (aus Noto Sans CJK)", "Musik: Quiet Tiles", "Klangeffekte"};
+  const char* names[] = {"SDL2",
+                         "SDL2_mixer",
+                         "cairo",
+                         "Pixman",
+                         "Pango",
+                         "GLib / GObject / GIO",
+                         "HarfBuzz",
+                         "FreeType",
+                         "fontconfig",
+                         "FriBidi",
+                         "libpng / zlib",
+                         "libogg / libvorbis",
+                         "Opus / opusfile / FLAC",
+                         "mpg123 / LAME",
+                         "libsndfile / libsamplerate",
+                         "FluidSynth / libmodplug",
+                         "libsodium",
+                         "stb_image",
+                         "DejaVu Sans",
+                         "Quorvel Puzzle CJK (aus Noto Sans CJK)",
+                         "Musik: Quiet Tiles",
+                         "Klangeffekte"};
   static_assert(sizeof names / sizeof names[0] == ui::pages::kLicenseRowCount, "one name per row");
   const ui::pages::LicenseRow* rows = ui::pages::licenseRows();
   for (size_t i = 0; i < ui::pages::kLicenseRowCount; ++i) {
@@ -176,7 +193,8 @@ TEST_F(LicensesPage, EachRowKeepsToItsOwnBand) {
   const struct {
     int w, h;
     int steps;  // wheel notches down, 60 px each
-  } cases[] = {{1280, 800, 0}, {800, 560, 0}, {1280, 800, 5}, {800, 560, 27}};  // the last: to the end
+  } cases[] = {
+      {1280, 800, 0}, {800, 560, 0}, {1280, 800, 5}, {800, 560, 27}};  // the last: to the end
   auto style = [](double size, bool bold, bool italic, uint32_t color) {
     ui::TextStyle s;
     s.family = "DejaVu Sans, Quorvel Puzzle CJK";
@@ -198,8 +216,8 @@ TEST_F(LicensesPage, EachRowKeepsToItsOwnBand) {
     rig.frame();
     const double y0 = c.w < 900 || c.h < 620 ? 52 : 60, mid = c.w / 2.0;
     ASSERT_DOUBLE_EQ(fresh.scroll, std::min(60.0 * c.steps, 2094 - (c.h - y0)));
-    rig.writePng(uitest::pngPath("licenses_" + std::to_string(c.w) + "x" + std::to_string(c.h) + "_" +
-                                 std::to_string(c.steps) + ".png"));
+    rig.writePng(uitest::pngPath("licenses_" + std::to_string(c.w) + "x" + std::to_string(c.h) +
+                                 "_" + std::to_string(c.steps) + ".png"));
     uitest::Canvas sheet(c.w, c.h, ptest_pages::kBackground);
     int compared = 0;
     for (size_t i = 0; i < ui::pages::kLicenseRowCount; ++i) {
@@ -208,14 +226,16 @@ TEST_F(LicensesPage, EachRowKeepsToItsOwnBand) {
       const ui::pages::LicenseRow& row = ui::pages::licenseRows()[i];
       cairo_t* cr = sheet.cr();
       ui::drawTextCentered(cr, mid, t + 14, row.name, style(16, true, false, 0xF2F2F2));
-      ui::drawTextCentered(cr, mid, t + 36, ui::pages::licenseLine(row), style(12, false, false, 0xF5A623));
+      ui::drawTextCentered(cr, mid, t + 36, ui::pages::licenseLine(row),
+                           style(12, false, false, 0xF5A623));
       ui::drawTextCentered(cr, mid, t + 55, row.authors, style(12, false, true, 0x8892A6));
       ui::drawTextCentered(cr, mid, t + 72, row.url, style(11, false, false, 0xF5A623));
       if (i + 1 < ui::pages::kLicenseRowCount)
         ui::drawLine(cr, mid - 120, t + 86, mid + 120, t + 86, 1, 0x2A3350, 0.4);
       int differ = 0;  // the scroll bar lies right of w - 12
       for (int y = static_cast<int>(t); y < static_cast<int>(t) + 92; ++y)
-        for (int x = 0; x < c.w - 12; ++x) differ += uitest::colorDistance(rig.pixel(x, y), sheet.rgb(x, y)) > 2;
+        for (int x = 0; x < c.w - 12; ++x)
+          differ += uitest::colorDistance(rig.pixel(x, y), sheet.rgb(x, y)) > 2;
       EXPECT_EQ(differ, 0) << "row " << i << " (" << row.name << ")";
       ++compared;
     }

@@ -29,11 +29,13 @@ class PagePictures : public ::testing::TestWithParam<std::tuple<const char*, std
     store::settings().language = lang;
   }
   std::string name(const char* page) const {
-    return std::string(page) + "_" + lang + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+    return std::string(page) + "_" + lang + "_" + std::to_string(w) + "x" + std::to_string(h) +
+           ".png";
   }
   void shoot(Rig& rig, const char* page) {
     EXPECT_TRUE(rig.writePng(uitest::pngPath(name(page)))) << name(page);
-    const uitest::Box ink = uitest::inkBox(rig.canvas(), 0, 70, w, h - 70, ptest_pages::kBackground, 30);
+    const uitest::Box ink =
+        uitest::inkBox(rig.canvas(), 0, 70, w, h - 70, ptest_pages::kBackground, 30);
     EXPECT_FALSE(ink.empty()) << name(page);
   }
   std::string lang;
@@ -95,7 +97,8 @@ TEST_P(PagePictures, AboutAndLicenses) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, PagePictures,
                          ::testing::Combine(::testing::Values("en", "de", "fi", "ja", "ar"),
-                                            ::testing::Values(std::make_pair(1280, 800), std::make_pair(800, 560))),
+                                            ::testing::Values(std::make_pair(1280, 800),
+                                                              std::make_pair(800, 560))),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param)) + "_" +
                                   std::to_string(std::get<1>(info.param).first);

@@ -29,7 +29,9 @@ using ui::pages::SettingsScreen;
 
 constexpr double kColX = 190, kColW = 900, kY0 = 60;
 
-std::string settingsText(const store::Settings& s) { return store::detail::settingsToJson(s).dump(); }
+std::string settingsText(const store::Settings& s) {
+  return store::detail::settingsToJson(s).dump();
+}
 
 class SettingsPage : public ::testing::Test {
  protected:
@@ -63,7 +65,8 @@ TEST(SettingsValueLabel, RoundsHalvesUpward) {
   struct Case {
     double v;
     const char* text;
-  } cases[] = {{0.35, "35%"}, {0.125, "13%"}, {0.995, "100%"}, {0, "0%"}, {1, "100%"}, {0.754, "75%"}};
+  } cases[] = {{0.35, "35%"}, {0.125, "13%"}, {0.995, "100%"},
+               {0, "0%"},     {1, "100%"},    {0.754, "75%"}};
   for (const Case& c : cases) EXPECT_EQ(ui::percentLabel(c.v), c.text) << c.v;
 }
 
@@ -159,7 +162,7 @@ TEST_F(SettingsPage, ASliderKeepsThePointerItTookUntilTheRelease) {
   rig.press(kColX + kColW / 2, pageY);
   rig.dragTo(kColX + kColW / 2, top(1060) - 30, 1);
   rig.release();
-  EXPECT_GE(page.scroll, 630);  // the 30 px of the drag, and the fling has begun
+  EXPECT_GE(page.scroll, 630);             // the 30 px of the drag, and the fling has begun
   const double effectsY = top(1148) + 12;  // where the slider is before the fling moves it
   rig.move(kColX + 0.9 * w, effectsY);
   rig.press(kColX + 0.9 * w, effectsY);
@@ -397,7 +400,8 @@ TEST_F(ResetProgress, EscapeCancelsTheDialogAndKeepsThePage) {
 struct OverlayCase {
   const char* name;
   void (*open)(SettingsScreen&);
-  int soundsPerClickBeside;  // the dialog cancels (with a click) on a click beside it; the cards do nothing
+  int soundsPerClickBeside;  // the dialog cancels (with a click) on a click beside it; the cards do
+                             // nothing
 };
 
 class UnderAnOverlay : public SettingsPage, public ::testing::WithParamInterface<OverlayCase> {};
@@ -453,9 +457,10 @@ TEST_P(UnderAnOverlay, EscapeClosesTheOverlayAndNeverLeavesThePage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Overlays, UnderAnOverlay,
-    ::testing::Values(OverlayCase{"picker", [](SettingsScreen& p) { p.pickerTarget = 2; }, 0},
-                      OverlayCase{"languages", [](SettingsScreen& p) { p.languageListOpen = true; }, 0},
-                      OverlayCase{"reset", [](SettingsScreen& p) { p.resetConfirmOpen = true; }, 1}),
+    ::testing::Values(
+        OverlayCase{"picker", [](SettingsScreen& p) { p.pickerTarget = 2; }, 0},
+        OverlayCase{"languages", [](SettingsScreen& p) { p.languageListOpen = true; }, 0},
+        OverlayCase{"reset", [](SettingsScreen& p) { p.resetConfirmOpen = true; }, 1}),
     [](const ::testing::TestParamInfo<OverlayCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsPage, OverlayButtonOverAPageControlActsOnTheOverlayOnly) {

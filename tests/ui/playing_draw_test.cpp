@@ -3,9 +3,8 @@
 // solve's glow and flash). Texts are compared with the same text drawn in the header's style
 // on a blank surface; colours and alphas are the ones the screen's design fixes, worked out
 // here by hand. Set MERVATIL_TEST_PNG to a folder to keep pictures of the probed frames.
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -89,7 +88,8 @@ double textWidth(const std::string& text, const ui::TextStyle& style) {
 
 // Pixels of the region [x0, x1) x [y0, y1) in which the two surfaces differ by more than tol in
 // any channel.
-int differingPixels(cairo_surface_t* a, cairo_surface_t* b, int x0, int y0, int x1, int y1, int tol = 8) {
+int differingPixels(cairo_surface_t* a, cairo_surface_t* b, int x0, int y0, int x1, int y1,
+                    int tol = 8) {
   cairo_surface_flush(a);
   cairo_surface_flush(b);
   const int w = std::min(cairo_image_surface_get_width(a), cairo_image_surface_get_width(b));
@@ -156,7 +156,8 @@ TEST_F(PlayingDraw, HeaderShowsThePlacedCountAndThePlayTime) {
   };
   for (auto [w, h] : {std::pair{1280, 800}, std::pair{800, 560}}) {
     for (const Case& c : cases) {
-      const std::string what = std::to_string(w) + "x" + std::to_string(h) + " " + c.progress + " " + c.time;
+      const std::string what =
+          std::to_string(w) + "x" + std::to_string(h) + " " + c.progress + " " + c.time;
       store::clearPuzzle();
       setenv("MERVATIL_DEMO", c.demo, 1);
       ptest::Rig rig(w, h);
@@ -167,8 +168,10 @@ TEST_F(PlayingDraw, HeaderShowsThePlacedCountAndThePlayTime) {
       ui::drawText(want.cr(), w - 110, 18, c.progress, headerText(18, kLight, 2));
       ui::drawText(want.cr(), w - 20, 18, c.time, headerText(16, kAccent, 2));
       EXPECT_GT(inked(want.surface(), w - 300, 0, w - 100, 56), 50) << what;
-      EXPECT_EQ(differingPixels(rig.overlay(), want.surface(), w - 300, 0, w - 100, 56), 0) << "progress " << what;
-      EXPECT_EQ(differingPixels(rig.overlay(), want.surface(), w - 100, 0, w, 56), 0) << "time " << what;
+      EXPECT_EQ(differingPixels(rig.overlay(), want.surface(), w - 300, 0, w - 100, 56), 0)
+          << "progress " << what;
+      EXPECT_EQ(differingPixels(rig.overlay(), want.surface(), w - 100, 0, w, 56), 0)
+          << "time " << what;
       if (c.frames == 20) rig.shot("header_" + std::to_string(w));
       rig.close();
     }
@@ -189,10 +192,8 @@ TEST_F(PlayingDraw, ZoomClusterStepsResetsAndLabelsTheZoom) {
     double zoom;  // after the clicks
   } steps[] = {
       {kMinus, 1, 1.0},  // at 1 "-" changes nothing and does not move the board
-      {kPlus, 1, 1.25}, {kPlus, 1, 1.5}, {kMinus, 1, 1.25},
-      {kPlus, 12, 4.0},  // never past 4
-      {kMinus, 1, 3.75},
-      {kReset, 1, 1.0},
+      {kPlus, 1, 1.25},  {kPlus, 1, 1.5},  {kMinus, 1, 1.25}, {kPlus, 12, 4.0},  // never past 4
+      {kMinus, 1, 3.75}, {kReset, 1, 1.0},
   };
   for (auto [w, h] : {std::pair{1280, 800}, std::pair{800, 560}}) {
     store::clearPuzzle();
@@ -225,9 +226,11 @@ TEST_F(PlayingDraw, ZoomClusterStepsResetsAndLabelsTheZoom) {
       const bool zoomed = z > 1.001;
       ui::drawTextCentered(want.cr(), x0 + 66, 27, std::to_string(std::lround(z * 100)) + "%",
                            headerText(13, zoomed ? kAccent : kMuted));
-      EXPECT_EQ(differingPixels(rig.overlay(), want.surface(), int(x0) + 34, 8, int(x0) + 98, 48), 0)
+      EXPECT_EQ(differingPixels(rig.overlay(), want.surface(), int(x0) + 34, 8, int(x0) + 98, 48),
+                0)
           << "percentage, " << what;
-      EXPECT_EQ(inked(rig.overlay(), int(x0) + 138, 8, int(x0) + 172, 48) > 20, zoomed) << "reset button, " << what;
+      EXPECT_EQ(inked(rig.overlay(), int(x0) + 138, 8, int(x0) + 172, 48) > 20, zoomed)
+          << "reset button, " << what;
       if (step.zoom == 1.5) rig.shot("zoom_150_" + std::to_string(w));
     }
   }
@@ -261,12 +264,13 @@ TEST_F(PlayingDraw, TitleKeepsClearOfTheClusterAndTheBackButton) {
       // Without the cluster: a width at which the centred title would reach into the progress's
       // 12 px but, pushed left, still clears the back button (276 + pw + tw <= w < 244 + 2 pw
       // + tw), the middle of that range.
-      {"cluster off, pushed left by the progress", int(std::lround(276 + pw + tw + (pw - 32) / 2)), 560, false,
-       kRight},
+      {"cluster off, pushed left by the progress", int(std::lround(276 + pw + tw + (pw - 32) / 2)),
+       560, false, kRight},
   };
   for (const Case& c : cases) {
     store::clearPuzzle();
-    store::settings().boardZoomMode = c.cluster ? store::BoardZoomMode::AutoOnPickup : store::BoardZoomMode::Off;
+    store::settings().boardZoomMode =
+        c.cluster ? store::BoardZoomMode::AutoOnPickup : store::BoardZoomMode::Off;
     ptest::Rig rig(c.w, c.h);
     rig.open("level1", 5, 6);
     rig.frame();
@@ -282,7 +286,8 @@ TEST_F(PlayingDraw, TitleKeepsClearOfTheClusterAndTheBackButton) {
     ASSERT_EQ(right - tw < left, c.limit == kLeft) << c.what;
     uitest::Canvas want(c.w, c.h, uitest::kTransparent);
     ui::drawTextCentered(want.cr(), cx, 28, title, headerText(16, kAccent));
-    EXPECT_EQ(differingPixels(rig.overlay(), want.surface(), int(left) - 6, 8, int(end), 48), 0) << c.what;
+    EXPECT_EQ(differingPixels(rig.overlay(), want.surface(), int(left) - 6, 8, int(end), 48), 0)
+        << c.what;
     rig.shot("title_" + std::to_string(c.w) + (c.cluster ? "_cluster" : ""));
     rig.close();
   }
@@ -312,9 +317,9 @@ TEST_F(PlayingDraw, RotateHintShowsFadesAndHidesWhileAPieceIsPlaced) {
     Action action;
     double a;  // the hint's opacity, 0: not drawn
   } rows[] = {
-      {0, kNone, 1},      {1.0, kPlace, 0},  {2.0, kNone, 0},    {2.5, kUndo, 1}, {5.0, kNone, 1},
-      {5.5, kNone, 0.5},  {5.75, kNone, 0.25}, {6.25, kNone, 0}, {6.5, kPlace, 0}, {7.0, kUndo, 0},
-      {9.0, kNone, 0},
+      {0, kNone, 1},    {1.0, kPlace, 0},  {2.0, kNone, 0},     {2.5, kUndo, 1},
+      {5.0, kNone, 1},  {5.5, kNone, 0.5}, {5.75, kNone, 0.25}, {6.25, kNone, 0},
+      {6.5, kPlace, 0}, {7.0, kUndo, 0},   {9.0, kNone, 0},
   };
   for (const Row& r : rows) {
     while (rig.now() - start < r.e - 1e-9) rig.frame(0.25);
@@ -354,9 +359,12 @@ TEST_F(PlayingDraw, NoRotateHintWithRotationOff) {
 // The grid's strength across one line: the sum, over the columns (or rows) the 1 px line is
 // spread over, of each pixel's step from the plain cell towards the grid colour. The line's
 // coverage adds up to 1, so the sum is the grid's alpha.
-double gridAlphaAcross(const ptest::Rig& rig, double lineAt, int along, bool vertical, uint32_t gridRgb) {
+double gridAlphaAcross(const ptest::Rig& rig, double lineAt, int along, bool vertical,
+                       uint32_t gridRgb) {
   const int c = int(std::floor(lineAt));
-  auto pixel = [&](int i) { return channels(vertical ? rig.gpuPixel(i, along) : rig.gpuPixel(along, i)); };
+  auto pixel = [&](int i) {
+    return channels(vertical ? rig.gpuPixel(i, along) : rig.gpuPixel(along, i));
+  };
   const Argb base = pixel(c - 6), grid = channels(0xFF000000u | gridRgb);
   // The channel in which grid colour and cell differ most carries the measurement.
   const double dr = grid.r - base.r, dg = grid.g - base.g, db = grid.b - base.b;
@@ -409,7 +417,8 @@ TEST_F(PlayingDraw, GridFollowsItsColourAndHidesOnLightBackgrounds) {
     const core::Puzzle& pz = rig.puzzle();
     // The first vertical line through the middle of the top row, the first horizontal one
     // through the middle of the left column.
-    const double vertical = gridAlphaAcross(rig, pz.boardX + pz.cellW, int(pz.boardY + pz.cellH / 2), true, c.lineRgb);
+    const double vertical =
+        gridAlphaAcross(rig, pz.boardX + pz.cellW, int(pz.boardY + pz.cellH / 2), true, c.lineRgb);
     const double horizontal =
         gridAlphaAcross(rig, pz.boardY + pz.cellH, int(pz.boardX + pz.cellW / 2), false, c.lineRgb);
     EXPECT_NEAR(vertical, c.alpha, 0.02) << c.what;
@@ -454,7 +463,8 @@ TEST_F(PlayingDraw, SolveSequenceGlowsFlashesAndFadesThePictureIn) {
     const int ix = int((fx + 0.5 - pz.boardX) * kx), iy = int((fy + 0.5 - pz.boardY) * ky);
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx) {
-        const Argb p = channels(*reinterpret_cast<const uint32_t*>(data + (iy + dy) * stride + 4 * (ix + dx)));
+        const Argb p =
+            channels(*reinterpret_cast<const uint32_t*>(data + (iy + dy) * stride + 4 * (ix + dx)));
         pic.r += p.r / 9;
         pic.g += p.g / 9;
         pic.b += p.b / 9;
@@ -466,7 +476,8 @@ TEST_F(PlayingDraw, SolveSequenceGlowsFlashesAndFadesThePictureIn) {
 
   // On the top edge of piece (0, 0), whose outline alone passes there: a pixel on the line and
   // one 4 to 5 px above it, inside the accent glow but outside the white line.
-  const int ex = int(pz.boardX + pz.cellW / 2), onLine = int(std::floor(pz.boardY)), above = onLine - 4;
+  const int ex = int(pz.boardX + pz.cellW / 2), onLine = int(std::floor(pz.boardY)),
+            above = onLine - 4;
   struct Row {
     double e;
     double glow;   // a; 0: no glow; -1: not checked here
@@ -495,7 +506,8 @@ TEST_F(PlayingDraw, SolveSequenceGlowsFlashesAndFadesThePictureIn) {
       EXPECT_NEAR(got.r, 255 * a + 0xF5 * 0.55 * a * (1 - a), 4) << what;
       EXPECT_NEAR(got.g, 255 * a + 0xA6 * 0.55 * a * (1 - a), 4) << what;
       EXPECT_NEAR(got.b, 255 * a + 0x23 * 0.55 * a * (1 - a), 4) << what;
-      if (14 * a + 2 > 2 * 5.2) expectOverlay(rig.overlayPixel(ex, above), kAccent, 0.55 * a, 3, "glow beside " + what);
+      if (14 * a + 2 > 2 * 5.2)
+        expectOverlay(rig.overlayPixel(ex, above), kAccent, 0.55 * a, 3, "glow beside " + what);
     } else if (r.glow == 0) {
       EXPECT_EQ(rig.overlayPixel(ex, onLine), 0u) << "no glow " << what;
       EXPECT_EQ(rig.overlayPixel(ex, above), 0u) << "no glow " << what;
@@ -505,14 +517,16 @@ TEST_F(PlayingDraw, SolveSequenceGlowsFlashesAndFadesThePictureIn) {
     EXPECT_NEAR(got.r, board.r + r.fade * (pic.r - board.r), 8) << "picture " << what;
     EXPECT_NEAR(got.g, board.g + r.fade * (pic.g - board.g), 8) << "picture " << what;
     EXPECT_NEAR(got.b, board.b + r.fade * (pic.b - board.b), 8) << "picture " << what;
-    if (r.e == 0.8125 || r.e == 1.25 || r.e == 1.75) rig.shot("solve_" + std::to_string(int(r.e * 1000)));
+    if (r.e == 0.8125 || r.e == 1.25 || r.e == 1.75)
+      rig.shot("solve_" + std::to_string(int(r.e * 1000)));
   }
   // At the end the picture lies over every piece: the board shows it without the pieces' edges.
   int off = 0, all = 0;
   {
     const unsigned char* data = cairo_image_surface_get_data(picture);
     const int stride = cairo_image_surface_get_stride(picture);
-    const int pw = cairo_image_surface_get_width(picture), ph = cairo_image_surface_get_height(picture);
+    const int pw = cairo_image_surface_get_width(picture),
+              ph = cairo_image_surface_get_height(picture);
     const int x0 = int(std::lround(pz.boardX)), y0 = int(std::lround(pz.boardY));
     for (int y = 2; y < ph - 2; ++y)
       for (int x = 2; x < pw - 2; ++x, ++all) {
@@ -542,14 +556,15 @@ struct Turn {
 struct TurnCheck {
   double turned = 0, ignored = 0;
 };
-TurnCheck compareTurn(const std::vector<Argb>& flat, const ptest::Rig& rig, double cx, double cy, double reach,
-                      const Turn& t) {
+TurnCheck compareTurn(const std::vector<Argb>& flat, const ptest::Rig& rig, double cx, double cy,
+                      double reach, const Turn& t) {
   TurnCheck out;
   int i = 0;
   for (int yi = -2; yi <= 2; ++yi)
     for (int xi = -2; xi <= 2; ++xi, ++i) {
       const double dx = reach * xi / 2, dy = reach * yi / 2;
-      out.turned += maxDiff(flat[i], gpuMean(rig, int(cx + t.toX(dx, dy)), int(cy + t.toY(dx, dy)))) / 25;
+      out.turned +=
+          maxDiff(flat[i], gpuMean(rig, int(cx + t.toX(dx, dy)), int(cy + t.toY(dx, dy)))) / 25;
       out.ignored += maxDiff(flat[i], gpuMean(rig, int(cx + dx), int(cy + dy))) / 25;
     }
   return out;
@@ -558,7 +573,8 @@ TurnCheck compareTurn(const std::vector<Argb>& flat, const ptest::Rig& rig, doub
 std::vector<Argb> samples(const ptest::Rig& rig, double cx, double cy, double reach) {
   std::vector<Argb> out;
   for (int yi = -2; yi <= 2; ++yi)
-    for (int xi = -2; xi <= 2; ++xi) out.push_back(gpuMean(rig, int(cx + reach * xi / 2), int(cy + reach * yi / 2)));
+    for (int xi = -2; xi <= 2; ++xi)
+      out.push_back(gpuMean(rig, int(cx + reach * xi / 2), int(cy + reach * yi / 2)));
   return out;
 }
 
@@ -646,8 +662,8 @@ TEST_F(PlayingDraw, TurnedPiecesAndThumbnailsAreDrawnTurned) {
 // How much of the white edge (alpha 0.35, 1.5 px wide) the first frame has over the second, as
 // the width of a fully white line: summed over the rows around a flat horizontal edge at edgeY,
 // each pixel's step towards white, averaged over the columns [x0, x1).
-double whiteEdgeWidth(const std::vector<uint32_t>& with, const std::vector<uint32_t>& without, int w, double x0,
-                      double x1, double edgeY) {
+double whiteEdgeWidth(const std::vector<uint32_t>& with, const std::vector<uint32_t>& without,
+                      int w, double x0, double x1, double edgeY) {
   const int y = int(std::floor(edgeY));
   double total = 0;
   int columns = 0;
@@ -655,7 +671,8 @@ double whiteEdgeWidth(const std::vector<uint32_t>& with, const std::vector<uint3
     double sum = 0;
     bool usable = true;
     for (int row = y - 2; row <= y + 3; ++row) {
-      const Argb on = channels(with[size_t(row) * w + x]), off = channels(without[size_t(row) * w + x]);
+      const Argb on = channels(with[size_t(row) * w + x]),
+                 off = channels(without[size_t(row) * w + x]);
       const double room = 3 * 255 - off.r - off.g - off.b;
       if (room < 60) usable = false;  // a nearly white picture cannot show a white edge
       if (usable) sum += (on.r + on.g + on.b - off.r - off.g - off.b) / room;
@@ -703,8 +720,9 @@ TEST_F(PlayingDraw, HideConnectedBorderDropsTheEdgeOfPlacedPiecesOnly) {
   const double placedEdge = whiteEdgeWidth(shown, hidden, 1280, pz.boardX + pz.cellW / 3,
                                            pz.boardX + 2 * pz.cellW / 3, pz.boardY);
   const double looseLeft = loose->x + pz.pad;
-  const double looseEdge = whiteEdgeWidth(shown, hidden, 1280, looseLeft + pz.cellW / 3, looseLeft + 2 * pz.cellW / 3,
-                                          loose->y + pz.pad + pz.cellH);
+  const double looseEdge =
+      whiteEdgeWidth(shown, hidden, 1280, looseLeft + pz.cellW / 3, looseLeft + 2 * pz.cellW / 3,
+                     loose->y + pz.pad + pz.cellH);
   EXPECT_NEAR(placedEdge, 0.35 * 1.5, 0.1);
   EXPECT_NEAR(looseEdge, 0, 0.02);
 }
@@ -720,24 +738,25 @@ TEST_F(PlayingDraw, StripScrollBarShowsWhereAndHowFarTheStripIsScrolled) {
     int w, h;
     const char* demo;
     int strip;
-    int steps;                   // wheel steps towards the end
+    int steps;  // wheel steps towards the end
     bool bar;
-    double x, y, bw, bh;         // the bar
+    double x, y, bw, bh;  // the bar
   } cases[] = {
       // 1280 x 800: strips {8, 56, 112, 728} and {1160, 56, 112, 728}, 15 pieces each: 15
       // lines, 7 visible, maxScroll 832; track 720, thumb 728 * 720 / 1560 = 336.
       {"left strip at the top", 1280, 800, "0", 0, 0, true, 12, 60, 4, 336},
       {"left strip one step down", 1280, 800, "0", 0, 1, true, 12, 60 + 104.0 / 832 * 384, 4, 336},
-      {"right strip three steps down", 1280, 800, "0", 1, 3, true, 1264, 60 + 312.0 / 832 * 384, 4, 336},
+      {"right strip three steps down", 1280, 800, "0", 1, 3, true, 1264, 60 + 312.0 / 832 * 384, 4,
+       336},
       {"right strip at its end", 1280, 800, "0", 1, 20, true, 1264, 60 + 384, 4, 336},
       // 800 x 560: {8, 56, 112, 488}: 4 visible, maxScroll 1144; track 480, thumb 150.15.
-      {"smallest window", 800, 560, "0", 0, 2, true, 12, 60 + 208.0 / 1144 * (480 - 488.0 * 480 / 1560), 4,
-       488.0 * 480 / 1560},
+      {"smallest window", 800, 560, "0", 0, 2, true, 12,
+       60 + 208.0 / 1144 * (480 - 488.0 * 480 / 1560), 4, 488.0 * 480 / 1560},
       // 720 x 1000 portrait: {8, 56, 704, 112} and {8, 880, 704, 112}: 6 visible, maxScroll
       // 936; track 696, thumb 704 * 696 / 1560 = 314.09; along the top and the bottom edge.
       {"portrait top strip", 720, 1000, "0", 0, 0, true, 12, 60, 704.0 * 696 / 1560, 4},
-      {"portrait bottom strip two steps", 720, 1000, "0", 1, 2, true, 12 + 208.0 / 936 * (696 - 704.0 * 696 / 1560),
-       984, 704.0 * 696 / 1560, 4},
+      {"portrait bottom strip two steps", 720, 1000, "0", 1, 2, true,
+       12 + 208.0 / 936 * (696 - 704.0 * 696 / 1560), 984, 704.0 * 696 / 1560, 4},
       // 3 pieces in the tray (27 placed): two lines in a strip that shows seven, no bar.
       {"a strip that fits", 1280, 800, "90", 0, 0, false, 12, 60, 4, 720},
       {"the other strip that fits", 1280, 800, "90", 1, 0, false, 1264, 60, 4, 720},
@@ -759,10 +778,12 @@ TEST_F(PlayingDraw, StripScrollBarShowsWhereAndHowFarTheStripIsScrolled) {
     rig.move(-100, -100);
     // Walk along the bar's middle line over the whole strip and find where it is inked.
     const double lineAt = portrait ? c.y + 2 : c.x + 2;
-    const int from = int(portrait ? strip.x : strip.y), to = int(portrait ? strip.x + strip.w : strip.y + strip.h);
+    const int from = int(portrait ? strip.x : strip.y),
+              to = int(portrait ? strip.x + strip.w : strip.y + strip.h);
     int first = -1, last = -1;
     for (int i = from; i < to; ++i) {
-      const uint32_t p = portrait ? rig.overlayPixel(i, int(lineAt)) : rig.overlayPixel(int(lineAt), i);
+      const uint32_t p =
+          portrait ? rig.overlayPixel(i, int(lineAt)) : rig.overlayPixel(int(lineAt), i);
       if ((p >> 24) >= 64) {
         if (first < 0) first = i;
         last = i;
@@ -775,7 +796,8 @@ TEST_F(PlayingDraw, StripScrollBarShowsWhereAndHowFarTheStripIsScrolled) {
       EXPECT_NEAR(first, start, 1.0) << c.what;
       EXPECT_NEAR(last + 1, start + length, 1.0) << c.what;
       const double mid = start + length / 2;
-      expectOverlay(portrait ? rig.overlayPixel(int(mid), int(lineAt)) : rig.overlayPixel(int(lineAt), int(mid)),
+      expectOverlay(portrait ? rig.overlayPixel(int(mid), int(lineAt))
+                             : rig.overlayPixel(int(lineAt), int(mid)),
                     kMuted, 0.5, 2, c.what);
     }
     rig.shot("strip_" + std::to_string(&c - cases));

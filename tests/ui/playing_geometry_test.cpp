@@ -49,7 +49,8 @@ TEST(PlayingGeometry, StripRectangles) {
       {"portrait top, two header rows", 0, true, 600, 900, 96, {8, 96, 584, 112}},
       {"portrait bottom, two header rows", 1, true, 600, 900, 96, {8, 780, 584, 112}},
   };
-  for (const Case& c : cases) expectRect(stripRect(c.index, c.portrait, c.w, c.h, c.hH), c.want, c.what);
+  for (const Case& c : cases)
+    expectRect(stripRect(c.index, c.portrait, c.w, c.h, c.hH), c.want, c.what);
 }
 
 // Handles: 46 x 20 in portrait centred on m = 8 + (w - 16) / 2, 20 x 46 in landscape centred on
@@ -75,7 +76,8 @@ TEST(PlayingGeometry, HandleRectanglesAndDirections) {
       {"portrait bottom folded", 1, true, true, {337, 972, 46, 20}, 0},
   };
   for (const Case& c : cases) {
-    const double w = c.portrait ? 720 : 1280, h = c.portrait ? 1000 : 800, hH = c.portrait ? 56 : 96;
+    const double w = c.portrait ? 720 : 1280, h = c.portrait ? 1000 : 800,
+                 hH = c.portrait ? 56 : 96;
     expectRect(handleRect(c.index, c.collapsed, c.portrait, w, h, hH), c.want, c.what);
     EXPECT_EQ(handleDirection(c.index, c.collapsed, c.portrait), c.dir) << c.what;
   }
@@ -89,16 +91,15 @@ TEST(PlayingGeometry, GridHiddenOnlyOnLightBackgrounds) {
     uint32_t rgb;
     bool visible;
   } cases[] = {
-      {false, 0xFFFFFF, true},  // an unset colour never hides the grid
-      {true, 0x0E1320, true},
-      {true, 0xDCDCDC, true},   // 220000 / 1000 = 220.000: not above
-      {true, 0x9BFAEC, true},   // 219999: 219.999
-      {true, 0x9EFBDF, false},  // 220001: 220.001
-      {true, 0xB2EEEF, false},  // 220174: 220.174
-      {true, 0x9CFBED, false},  // 220999: 220.999, still below 221
-      {true, 0xDDDDDD, false},  // 221
-      {true, 0xFFFF00, false},  // 225.93
-      {true, 0x00FFFF, true},   // 178.76
+      {false, 0xFFFFFF, true},                          // an unset colour never hides the grid
+      {true, 0x0E1320, true},  {true, 0xDCDCDC, true},  // 220000 / 1000 = 220.000: not above
+      {true, 0x9BFAEC, true},                           // 219999: 219.999
+      {true, 0x9EFBDF, false},                          // 220001: 220.001
+      {true, 0xB2EEEF, false},                          // 220174: 220.174
+      {true, 0x9CFBED, false},                          // 220999: 220.999, still below 221
+      {true, 0xDDDDDD, false},                          // 221
+      {true, 0xFFFF00, false},                          // 225.93
+      {true, 0x00FFFF, true},                           // 178.76
       {true, 0xFFFFFF, false},
   };
   for (const Case& c : cases) {
@@ -131,7 +132,8 @@ TEST(PlayingGeometry, BoardGridFollowsTheBackgroundRule) {
     const double lineX = rig.sx(pz.boardX + pz.cellW);
     const auto at = [&](double x) {
       SDL_Surface* px = rig.pixels();
-      const uint32_t v = static_cast<const uint32_t*>(px->pixels)[y * (px->pitch / 4) + static_cast<int>(x)];
+      const uint32_t v =
+          static_cast<const uint32_t*>(px->pixels)[y * (px->pitch / 4) + static_cast<int>(x)];
       return static_cast<int>((v >> 8) & 0xFF);  // green: the brightest channel of all four
     };
     // The 1 px line covers at least half of the pixel column under its centre.
@@ -150,8 +152,8 @@ TEST(PlayingGeometry, DemoPercent) {
   struct Case {
     const char* value;
     int want;
-  } cases[] = {{"50", 50}, {"3", 3}, {"99", 99}, {"100", 100}, {"150", 100}, {"0", 0}, {"-5", 0},
-               {"text", 0}, {"", 0}, {"99999999999999999999", 100}};
+  } cases[] = {{"50", 50}, {"3", 3},  {"99", 99},  {"100", 100}, {"150", 100},
+               {"0", 0},   {"-5", 0}, {"text", 0}, {"", 0},      {"99999999999999999999", 100}};
   for (const Case& c : cases) EXPECT_EQ(demoPercent(c.value), c.want) << c.value;
   EXPECT_EQ(demoPercent(nullptr), 0);
 }
@@ -163,7 +165,8 @@ TEST(PlayingGeometry, PlayTimeFollowsTheClockAtAnyFrameRate) {
     double hz;
     int frames;
     int64_t wantMs;  // frames / hz seconds
-  } cases[] = {{60, 600, 10000}, {144, 1440, 10000}, {2000, 20000, 10000}, {5000, 5000, 1000}, {30, 3, 100}};
+  } cases[] = {
+      {60, 600, 10000}, {144, 1440, 10000}, {2000, 20000, 10000}, {5000, 5000, 1000}, {30, 3, 100}};
   for (const Case& c : cases) {
     double carry = 0;
     int64_t total = 0;

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "playing_support.h"
 #include "platform/audio.h"
+#include "playing_support.h"
 
 namespace {
 
@@ -121,7 +121,8 @@ TEST_F(BoardInput, AReleaseWithTheLastMotionDropsWhereThePointerLetGo) {
   ASSERT_NE(q, nullptr);
   pz.targetOf(*q, &tx, &ty);
   const double midX = pz.boardX + pz.boardW / 2, midY = pz.boardY + pz.boardH / 2;
-  const double aimX = midX + (tx < midX ? pz.cellW : -pz.cellW) - boxW(pz) / 2, aimY = midY - boxH(pz) / 2;
+  const double aimX = midX + (tx < midX ? pz.cellW : -pz.cellW) - boxW(pz) / 2,
+               aimY = midY - boxH(pz) / 2;
   rig.press(rig.centreX(*q), rig.centreY(*q));
   const double gx = rig.in().mouseX - rig.sx(q->x), gy = rig.in().mouseY - rig.sy(q->y);
   rig.dragTo(rig.sx(aimX) + gx, rig.sy(aimY) + gy, 4);
@@ -263,7 +264,8 @@ uint32_t pixel(SDL_Surface* s, int x, int y) {
 int distance(uint32_t a, uint32_t b) {
   int d = 0;
   for (int shift : {16, 8, 0})
-    d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    d = std::max(
+        d, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
   return d;
 }
 
@@ -275,8 +277,12 @@ TEST_F(BoardInput, APressTakesThePieceDrawnOnTop) {
   core::Piece& a = pz.pieces[0];
   core::Piece& b = pz.pieces[14];
   const double spotX = pz.boardX + 10, spotY = pz.boardY + 10;
-  auto park = [&](core::Piece& q, double x, double y) { q.x = x; q.y = y; };
-  const int px = static_cast<int>(rig.sx(spotX + boxW(pz) / 2)), py = static_cast<int>(rig.sy(spotY + boxH(pz) / 2));
+  auto park = [&](core::Piece& q, double x, double y) {
+    q.x = x;
+    q.y = y;
+  };
+  const int px = static_cast<int>(rig.sx(spotX + boxW(pz) / 2)),
+            py = static_cast<int>(rig.sy(spotY + boxH(pz) / 2));
 
   // Every other piece out of the way; then each of the two alone on the spot.
   for (core::Piece& q : pz.pieces)
@@ -338,7 +344,8 @@ TEST_F(BoardInput, APressTakesThePieceDrawnUnderThePointerInEveryTurn) {
   core::Piece* upper = nullptr;
   core::Piece* lower = nullptr;
   for (core::Piece& q : pz.pieces) {
-    if (!upper && q.edges.top == 1 && q.edges.bottom != 1 && distance(aloneAt(q, tabX, tabY), background) > 40)
+    if (!upper && q.edges.top == 1 && q.edges.bottom != 1 &&
+        distance(aloneAt(q, tabX, tabY), background) > 40)
       upper = &q;
     else if (!lower && distance(aloneAt(q, bw / 2, bh / 2), background) > 40)
       lower = &q;
@@ -482,7 +489,9 @@ TEST_F(BoardInput, PanCoastsAfterAReleasedDragAndStops) {
   PlayingScreen& s = start();
   rig.key(ui::kKeyPlus);
   rig.key(ui::kKeyPlus);  // 1.5, the board's middle at the window's middle
-  ASSERT_EQ(rig.puzzle().hitTest((640 - s.view.panX) / s.view.zoom, (400 - s.view.panY) / s.view.zoom), nullptr);
+  ASSERT_EQ(
+      rig.puzzle().hitTest((640 - s.view.panX) / s.view.zoom, (400 - s.view.panY) / s.view.zoom),
+      nullptr);
   rig.move(640, 400);
   rig.press(640, 400);
   EXPECT_TRUE(s.drag.panning);
@@ -493,7 +502,7 @@ TEST_F(BoardInput, PanCoastsAfterAReleasedDragAndStops) {
   struct Row {
     int frame;
     double moved, speed;
-  } rows[] = {{1, 8.823510, 479.030520}, {2, 16.807352, 433.444739}, {6, 41.834353, 290.546698},
+  } rows[] = {{1, 8.823510, 479.030520},   {2, 16.807352, 433.444739}, {6, 41.834353, 290.546698},
               {15, 72.031661, 118.127472}, {30, 88.104096, 26.357802}, {32, 88.940885, 21.579943},
               {33, 89.300551, 0},          {34, 89.300551, 0},         {60, 89.300551, 0}};
   int frame = 1;
@@ -523,7 +532,9 @@ TEST_F(BoardInput, PanCoastStopsAtTheClamp) {
   rig.frame();
   ASSERT_DOUBLE_EQ(s.view.panX, limit - 90);
   const double x = pz.boardX * 1.5 + s.view.panX + 40;  // 40 px into the board's left column
-  ASSERT_EQ(rig.puzzle().hitTest((x - s.view.panX) / s.view.zoom, (400 - s.view.panY) / s.view.zoom), nullptr);
+  ASSERT_EQ(
+      rig.puzzle().hitTest((x - s.view.panX) / s.view.zoom, (400 - s.view.panY) / s.view.zoom),
+      nullptr);
   rig.move(x, 400);
   rig.press(x, 400);
   rig.dragTo(x + 60, 400, 6);

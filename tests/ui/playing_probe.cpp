@@ -58,7 +58,8 @@ int saves() {
     std::printf("slot none\n");
   }
   for (const store::SolveEntry& e : store::solves())
-    std::printf("solve %s %d %d %lld\n", e.imageId.c_str(), e.rows, e.cols, static_cast<long long>(e.elapsedMs));
+    std::printf("solve %s %d %d %lld\n", e.imageId.c_str(), e.rows, e.cols,
+                static_cast<long long>(e.elapsedMs));
   return 0;
 }
 
@@ -83,8 +84,10 @@ int settings(int argc, char** argv) {
     } else if (key == "showSecondRow") {
       s.showSecondRow = value == "1";
     } else if (key == "bgColor") {
-      s.bgColor = value == "none" ? store::OptColor{}
-                                  : store::OptColor{true, static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 16))};
+      s.bgColor = value == "none"
+                      ? store::OptColor{}
+                      : store::OptColor{
+                            true, static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 16))};
     } else {
       return 2;
     }
@@ -96,8 +99,8 @@ int settings(int argc, char** argv) {
 int window() {
   store::init();
   const store::Settings& s = store::settings();
-  std::printf("window %d %d %d %d %d %d\n", s.windowW, s.windowH, s.windowX, s.windowY, s.maximized ? 1 : 0,
-              s.fullscreen ? 1 : 0);
+  std::printf("window %d %d %d %d %d %d\n", s.windowW, s.windowH, s.windowX, s.windowY,
+              s.maximized ? 1 : 0, s.fullscreen ? 1 : 0);
   return 0;
 }
 

@@ -169,8 +169,8 @@ TEST_F(Resting, ACoastingPanOrStripAsksForEveryFrameUntilItStops) {
     void (*push)(PlayingScreen&);
     double (*speed)(const PlayingScreen&);
   } cases[] = {
-      {"the zoomed board", store::BoardLayout::Scatter,
-       [](PlayingScreen& s) { s.view.velX = 600; }, [](const PlayingScreen& s) { return s.view.velX; }},
+      {"the zoomed board", store::BoardLayout::Scatter, [](PlayingScreen& s) { s.view.velX = 600; },
+       [](const PlayingScreen& s) { return s.view.velX; }},
       {"the left strip", store::BoardLayout::ScrollTray,
        [](PlayingScreen& s) { s.strips.vel[0] = 600; },
        [](const PlayingScreen& s) { return s.strips.vel[0]; }},

@@ -2,7 +2,6 @@
 // resume after a restart of the store, demo placement, play time, the confirmations and the
 // solve sequence with its one record and its hand-over.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,7 +42,8 @@ class GameLife : public ::testing::Test {
     rig.puzzle().targetOf(p, &tx, &ty);
     rig.move(rig.centreX(p), rig.centreY(p));
     rig.press(rig.centreX(p), rig.centreY(p));
-    rig.dragTo(rig.sx(tx + offset + boxW(rig.puzzle()) / 2), rig.sy(ty + boxH(rig.puzzle()) / 2), 4);
+    rig.dragTo(rig.sx(tx + offset + boxW(rig.puzzle()) / 2), rig.sy(ty + boxH(rig.puzzle()) / 2),
+               4);
     rig.release();
   }
   // Moves the piece by (dx, dy) screen pixels with a drag.
@@ -97,7 +97,8 @@ TEST_F(GameLife, AutosaveComesAtOnceThenAtMostEveryFourTenths) {
   ASSERT_GE(t.size(), before + 3);
   for (size_t i = before + 1; i < t.size(); ++i) {
     EXPECT_GT(t[i] - t[i - 1], 0.4) << i;
-    EXPECT_LE(t[i] - t[i - 1], 0.4 + 1.0 / 60 + 1e-9) << i;  // dirty all along: the first frame after
+    EXPECT_LE(t[i] - t[i - 1], 0.4 + 1.0 / 60 + 1e-9)
+        << i;  // dirty all along: the first frame after
   }
   EXPECT_GE(t.back(), lastMove);  // the last move was saved
   EXPECT_FALSE(s.dirty);
@@ -262,7 +263,8 @@ TEST_F(GameLife, DemoPlacesTheFirstPiecesInRowMajorOrder) {
     setenv("MERVATIL_DEMO", c.value, 1);
     start();
     EXPECT_EQ(rig.puzzle().placedCount(), c.placed) << c.value;
-    for (int i = 0; i < 30; ++i) EXPECT_EQ(rig.puzzle().pieces[i].placed, i < c.placed) << c.value << " " << i;
+    for (int i = 0; i < 30; ++i)
+      EXPECT_EQ(rig.puzzle().pieces[i].placed, i < c.placed) << c.value << " " << i;
     rig.close();
   }
 }

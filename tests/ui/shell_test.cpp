@@ -106,12 +106,18 @@ TEST(CommandLine, StartScreens) {
     bool known;
     int screen;
   } cases[] = {
-      {"menu", true, ui::Menu},         {"levels", true, ui::LevelSelect},
-      {"playing", true, ui::Playing},   {"gallery", true, ui::Gallery},
-      {"settings", true, ui::Settings}, {"about", true, ui::About},
-      {"licenses", true, ui::Licenses}, {"", false, 0},
-      {"splash", false, 0},             {"solved", false, 0},
-      {"Menu", false, 0},               {"menu ", false, 0},
+      {"menu", true, ui::Menu},
+      {"levels", true, ui::LevelSelect},
+      {"playing", true, ui::Playing},
+      {"gallery", true, ui::Gallery},
+      {"settings", true, ui::Settings},
+      {"about", true, ui::About},
+      {"licenses", true, ui::Licenses},
+      {"", false, 0},
+      {"splash", false, 0},
+      {"solved", false, 0},
+      {"Menu", false, 0},
+      {"menu ", false, 0},
   };
   for (const auto& c : cases) {
     ui::GameState s;
@@ -183,8 +189,11 @@ TEST(Events, EscapeReachesTheScreensOncePerPress) {
     SDL_Keycode key;
     Uint8 repeat;
     bool passed;
-  } cases[] = {{SDLK_ESCAPE, 0, true}, {SDLK_ESCAPE, 1, false}, {SDLK_ESCAPE, 1, false},
-               {SDLK_a, 1, true},      {SDLK_ESCAPE, 0, true}};
+  } cases[] = {{SDLK_ESCAPE, 0, true},
+               {SDLK_ESCAPE, 1, false},
+               {SDLK_ESCAPE, 1, false},
+               {SDLK_a, 1, true},
+               {SDLK_ESCAPE, 0, true}};
   std::vector<int> want;
   for (const auto& c : cases) {
     EXPECT_EQ(ui::handleEvent(key(c.key, KMOD_NONE, c.repeat), 0, st, in), ui::EventAction::None);
@@ -218,12 +227,10 @@ TEST(Events, DoubleClickWithinThreeTenthsOfASecond) {
     double t;
     bool dbl;
   } releases[] = {
-      {0.0, false},   // the first release of the run: the previous counts as 10 s before
-      {0.25, true},
-      {0.5, true},    // compared with the one before it, not with the first
-      {0.85, false},  // 0.35 s
-      {1.149, true},
-      {5.0, false},
+      {0.0, false},  // the first release of the run: the previous counts as 10 s before
+      {0.25, true},  {0.5, true},  // compared with the one before it, not with the first
+      {0.85, false},               // 0.35 s
+      {1.149, true}, {5.0, false},
   };
   for (const auto& r : releases) {
     ui::Input in;
@@ -280,12 +287,21 @@ TEST(WindowPlacement, FromStoredStateAndBounds) {
       {"windowY -1: top + 30", {1280, 800, 100, -1}, false, screen, {100, 30, 1280, 800}},
       {"too large shrinks", {2560, 1440, -1, -1}, false, screen, {C, C, 1900, 970}},
       {"past the right and bottom", {1280, 800, 1800, 900}, false, screen, {640, 250, 1280, 800}},
-      {"left of the bounds", {1280, 800, -50, 100}, false, SDL_Rect{0, 0, 1920, 1050},
+      {"left of the bounds",
+       {1280, 800, -50, 100},
+       false,
+       SDL_Rect{0, 0, 1920, 1050},
        {0, 100, 1280, 800}},
-      {"second display offset", {800, 600, 10, 10}, false, SDL_Rect{1920, 24, 1280, 1000},
+      {"second display offset",
+       {800, 600, 10, 10},
+       false,
+       SDL_Rect{1920, 24, 1280, 1000},
        {1920, 54, 800, 600}},
       {"--size: centred, not clamped", {3000, 2000, 100, 100}, true, screen, {C, C, 3000, 2000}},
-      {"unknown bounds: as stored", {2560, 1440, 5000, 5000}, false, SDL_Rect{0, 0, 0, 0},
+      {"unknown bounds: as stored",
+       {2560, 1440, 5000, 5000},
+       false,
+       SDL_Rect{0, 0, 0, 0},
        {5000, 5000, 2560, 1440}},
   };
   for (const auto& c : cases) {
@@ -315,9 +331,11 @@ TEST(WindowPlacement, GivenSizeIsCutToTheDisplay) {
       {"beyond the renderer's limit", 20000, 20000, screen, 1920, 1050, true},
       {"only the wide side", 3000, 700, screen, 1920, 700, true},
       {"below the minimum stays", 640, 480, screen, 640, 480, false},
-      {"a display below the minimum: the minimum", 1600, 1200, SDL_Rect{0, 0, 640, 480}, 800, 560, true},
+      {"a display below the minimum: the minimum", 1600, 1200, SDL_Rect{0, 0, 640, 480}, 800, 560,
+       true},
       {"small on a small display", 700, 500, SDL_Rect{0, 0, 640, 480}, 700, 500, false},
-      {"a second display's offset plays no part", 1600, 1000, SDL_Rect{1920, 24, 1280, 1000}, 1280, 1000, true},
+      {"a second display's offset plays no part", 1600, 1000, SDL_Rect{1920, 24, 1280, 1000}, 1280,
+       1000, true},
       {"unknown bounds", 16000, 12000, SDL_Rect{0, 0, 0, 0}, 16000, 12000, false},
   };
   for (const auto& c : cases) {
@@ -355,7 +373,8 @@ TEST(WindowTracking, OnlyThePlainWindowIsStored) {
   EXPECT_FALSE(ui::trackWindowEvent(windowEvent(SDL_WINDOWEVENT_MOVED, 0, 0), 0, g));
   EXPECT_EQ(g.w, 1000);
   EXPECT_EQ(g.x, 30);
-  EXPECT_TRUE(ui::trackWindowEvent(windowEvent(SDL_WINDOWEVENT_MAXIMIZED), SDL_WINDOW_MAXIMIZED, g));
+  EXPECT_TRUE(
+      ui::trackWindowEvent(windowEvent(SDL_WINDOWEVENT_MAXIMIZED), SDL_WINDOW_MAXIMIZED, g));
   EXPECT_TRUE(g.maximized);
   EXPECT_TRUE(ui::trackWindowEvent(windowEvent(SDL_WINDOWEVENT_RESTORED), 0, g));
   EXPECT_FALSE(g.maximized);
@@ -473,22 +492,22 @@ TEST(RestPlan, TheNextFrameComesWithInputOrAtTheEarliestMomentAskedFor) {
   } cases[] = {
       {"a screen that does not rest asks for the next frame at once", false, true, t + 0.004, t,
        kNever, false, false, t + p, t + p},
-      {"a still screen and nothing pending: until an event", false, true, t + 0.004, kNever,
-       kNever, false, false, t + p, kNever},
-      {"the screen's next moment", false, true, t + 0.004, t + 0.7,
-       kNever, false, false, t + p, t + 0.7},
-      {"a moment sooner than the display: paced", false, true, t + 0.004, t + 0.005,
-       kNever, false, false, t + p, t + p},
-      {"a frame with input is followed by one more", false, true, t + 0.004, kNever,
-       kNever, true, false, t + p, t + p},
-      {"a held button brings every frame", false, true, t + 0.004, kNever,
-       kNever, false, true, t + p, t + p},
-      {"a pending geometry save", false, true, t + 0.004, kNever,
-       t + 1.5, false, false, t + p, t + 1.5},
-      {"the sooner of the screen's moment and the save", false, true, t + 0.004, t + 0.7,
-       t + 1.5, false, false, t + p, t + 0.7},
-      {"a present that waited for the display is not paced again", true, true, t + p, t,
-       kNever, false, false, t + p, t + p},
+      {"a still screen and nothing pending: until an event", false, true, t + 0.004, kNever, kNever,
+       false, false, t + p, kNever},
+      {"the screen's next moment", false, true, t + 0.004, t + 0.7, kNever, false, false, t + p,
+       t + 0.7},
+      {"a moment sooner than the display: paced", false, true, t + 0.004, t + 0.005, kNever, false,
+       false, t + p, t + p},
+      {"a frame with input is followed by one more", false, true, t + 0.004, kNever, kNever, true,
+       false, t + p, t + p},
+      {"a held button brings every frame", false, true, t + 0.004, kNever, kNever, false, true,
+       t + p, t + p},
+      {"a pending geometry save", false, true, t + 0.004, kNever, t + 1.5, false, false, t + p,
+       t + 1.5},
+      {"the sooner of the screen's moment and the save", false, true, t + 0.004, t + 0.7, t + 1.5,
+       false, false, t + p, t + 0.7},
+      {"a present that waited for the display is not paced again", true, true, t + p, t, kNever,
+       false, false, t + p, t + p},
       {"a vsync frame back to back that came back early is (its present did not wait)", true, true,
        t + 0.004, kNever, kNever, true, false, t + p, t + p},
       {"a vsync frame after a rest is not held to the rest's phase", true, false, t + 0.004, kNever,
@@ -525,9 +544,9 @@ TEST(RestPlan, EachWaitIsRoundedUpAndAtMostATenthOfASecond) {
     double now, until;
     int ms;
   } cases[] = {
-      {1.0, 1.0, 0},        {1.0, 0.5, 0},          {1.0, 1.0009765625, 1}, {1.0, 1.03125, 32},
-      {1.0, 1.0625, 63},    {1.0, 1.09375, 94},     {1.0, 1.125, 100},      {1.0, 61.0, 100},
-      {1.0, kNever, 100},
+      {1.0, 1.0, 0},      {1.0, 0.5, 0},     {1.0, 1.0009765625, 1},
+      {1.0, 1.03125, 32}, {1.0, 1.0625, 63}, {1.0, 1.09375, 94},
+      {1.0, 1.125, 100},  {1.0, 61.0, 100},  {1.0, kNever, 100},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ui::restSliceMs(c.now, c.until), c.ms) << c.now << " to " << c.until;
@@ -584,8 +603,8 @@ TEST(Termination, SkippedFramesStillHonourATerminationRequest) {
   const struct {
     bool drawn, quit, terminate, ends;
   } cases[] = {
-      {true, false, false, false},  {true, true, false, true},  {true, false, true, true},
-      {false, false, true, true},   {false, false, false, false}, {false, true, false, false},
+      {true, false, false, false}, {true, true, false, true},    {true, false, true, true},
+      {false, false, true, true},  {false, false, false, false}, {false, true, false, false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ui::frameEndsLoop(c.drawn, c.quit, c.terminate), c.ends)
@@ -616,7 +635,8 @@ class OverlayTest : public ::testing::Test {
 // SDL's software blender rounds on its own (up to 2 off); the faults looked for are ~64 off.
 void expectNear(uint32_t got, uint32_t want) {
   for (int s : {16, 8, 0})
-    EXPECT_NEAR(int(got >> s & 0xFF), int(want >> s & 0xFF), 3) << std::hex << got << " vs " << want;
+    EXPECT_NEAR(int(got >> s & 0xFF), int(want >> s & 0xFF), 3)
+        << std::hex << got << " vs " << want;
 }
 
 // The fault this guards: the software renderer refuses premultiplied blending, and the normal
@@ -702,8 +722,8 @@ class OverlayTiles : public ::testing::TestWithParam<bool> {
     // is stood in for here by its flag and its texture, and the comparison covers it as well.
     if (GetParam() && !w.overlay.premultiplied) {
       SDL_DestroyTexture(w.overlay.texture);
-      w.overlay.texture =
-          SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kW, kH);
+      w.overlay.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_STREAMING, kW, kH);
       ASSERT_NE(w.overlay.texture, nullptr);
       SDL_SetTextureBlendMode(w.overlay.texture, SDL_BLENDMODE_BLEND);
       w.overlay.premultiplied = true;
@@ -792,10 +812,12 @@ TEST_P(OverlayTiles, WindowIsByteForByteWhatTheWholeOverlayGives) {
     const auto* b = static_cast<const uint8_t*>(whole.target->pixels);
     const size_t n = size_t(tiled.target->pitch) * kH;
     const size_t first = std::mismatch(a, a + n, b).first - a;
-    EXPECT_EQ(first, n) << c.name << ": first difference at pixel (" << first % tiled.target->pitch / 4
-                        << ", " << first / tiled.target->pitch << ")";
+    EXPECT_EQ(first, n) << c.name << ": first difference at pixel ("
+                        << first % tiled.target->pitch / 4 << ", " << first / tiled.target->pitch
+                        << ")";
     if (c.usedTiles >= 0) {
-      EXPECT_EQ(std::count(tiled.overlay.used.begin(), tiled.overlay.used.end(), 1), c.usedTiles) << c.name;
+      EXPECT_EQ(std::count(tiled.overlay.used.begin(), tiled.overlay.used.end(), 1), c.usedTiles)
+          << c.name;
     }
   }
 }

@@ -20,6 +20,8 @@ class TextureRig : public ::testing::Test {
   }
   void TearDown() override { ui::gpuShutdown(); }
   // Texels as straight-alpha ARGB words, whichever way the layer stores them.
-  std::vector<uint32_t> texels(SDL_Texture* tex, int* w, int* h) { return target_.texels(tex, w, h); }
+  std::vector<uint32_t> texels(SDL_Texture* tex, int* w, int* h) {
+    return target_.texels(tex, w, h);
+  }
   uitest::SoftwareTarget target_{512, 512};
 };

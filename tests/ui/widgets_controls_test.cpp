@@ -16,7 +16,8 @@ namespace {
 using namespace uitest;
 
 constexpr uint32_t kDarkest = 0x0E1320, kPanel = 0x182033, kBorder = 0x2A3350, kAccent = 0xF5A623;
-constexpr uint32_t kLight = 0xF2F2F2, kGreen = 0x4CAF50, kLightGreen = 0xA5D6A7, kOnPrimary = 0x1A1A1A;
+constexpr uint32_t kLight = 0xF2F2F2, kGreen = 0x4CAF50, kLightGreen = 0xA5D6A7,
+                   kOnPrimary = 0x1A1A1A;
 
 class Widgets : public ::testing::Test {
  protected:
@@ -37,8 +38,8 @@ struct WindowCase {
 };
 
 TEST(BackButtonRect, MarginFollowsTheCompactRule) {
-  const WindowCase cases[] = {{899, 700, 12}, {900, 620, 16}, {1000, 600, 12}, {900, 619, 12},
-                              {1280, 800, 16}, {800, 560, 12}};
+  const WindowCase cases[] = {{899, 700, 12}, {900, 620, 16},  {1000, 600, 12},
+                              {900, 619, 12}, {1280, 800, 16}, {800, 560, 12}};
   for (const WindowCase& c : cases) {
     Canvas canvas(10, 10);
     ui::Ctx ctx = handBuiltCtx(canvas, c.w, c.h);
@@ -77,9 +78,9 @@ TEST_F(Widgets, MenuButtonLabelSizeIsCappedAt18) {
     const Box got = inkBox(button, 24, 24, 252, static_cast<int>(c.h) - 8, kAccent);
     const Box want = inkBox(reference, 24, 24, 252, static_cast<int>(c.h) - 8, kAccent);
     ASSERT_FALSE(want.empty());
-    EXPECT_TRUE(got == want) << "height " << c.h << ": label box " << got.x0 << "," << got.y0 << "-" << got.x1
-                             << "," << got.y1 << " instead of " << want.x0 << "," << want.y0 << "-" << want.x1
-                             << "," << want.y1;
+    EXPECT_TRUE(got == want) << "height " << c.h << ": label box " << got.x0 << "," << got.y0 << "-"
+                             << got.x1 << "," << got.y1 << " instead of " << want.x0 << ","
+                             << want.y0 << "-" << want.x1 << "," << want.y1;
   }
 }
 
@@ -134,10 +135,14 @@ TEST_F(Widgets, ChipLooksByState) {
     uint32_t fill, border, label;
     double borderWidth;
   } cases[] = {
-      {0, false, 1.0, kDarkest, kBorder, kLight, 1},     {1, false, 0.18, kGreen, kGreen, kLightGreen, 1},
-      {2, false, 0.08, kAccent, kAccent, kAccent, 2},    {3, false, 0.30, kAccent, kAccent, kLight, 2},
-      {7, false, 1.0, kDarkest, kBorder, kLight, 1},     {1, true, 0.30, kGreen, kGreen, kLightGreen, 1},
-      {3, true, 0.42, kAccent, kAccent, kLight, 2},      {0, true, 1.0, kDarkest, kBorder, kLight, 1},
+      {0, false, 1.0, kDarkest, kBorder, kLight, 1},
+      {1, false, 0.18, kGreen, kGreen, kLightGreen, 1},
+      {2, false, 0.08, kAccent, kAccent, kAccent, 2},
+      {3, false, 0.30, kAccent, kAccent, kLight, 2},
+      {7, false, 1.0, kDarkest, kBorder, kLight, 1},
+      {1, true, 0.30, kGreen, kGreen, kLightGreen, 1},
+      {3, true, 0.42, kAccent, kAccent, kLight, 2},
+      {0, true, 1.0, kDarkest, kBorder, kLight, 1},
   };
   for (const Case& c : cases) {
     Canvas cv(300, 200);
@@ -146,11 +151,13 @@ TEST_F(Widgets, ChipLooksByState) {
     const std::string name = "state " + std::to_string(c.state) + (c.hover ? " hovered" : "");
     EXPECT_LE(colorDistance(cv.rgb(105, 115), over(0, c.fill, c.fillAlpha)), 2) << name;
     // The row just above the top edge: a 2 px border covers it, a 1 px border half of it.
-    EXPECT_LE(colorDistance(cv.rgb(150, 99), over(0, c.border, c.borderWidth == 2 ? 1.0 : 0.5)), 8) << name;
+    EXPECT_LE(colorDistance(cv.rgb(150, 99), over(0, c.border, c.borderWidth == 2 ? 1.0 : 0.5)), 8)
+        << name;
     // The label's own colour shows in the solid parts of its glyphs.
     bool labelSeen = false;
     for (int y = 105; y < 125 && !labelSeen; ++y)
-      for (int x = 125; x < 175 && !labelSeen; ++x) labelSeen = colorDistance(cv.rgb(x, y), c.label) <= 12;
+      for (int x = 125; x < 175 && !labelSeen; ++x)
+        labelSeen = colorDistance(cv.rgb(x, y), c.label) <= 12;
     EXPECT_TRUE(labelSeen) << name;
   }
 }
@@ -164,7 +171,8 @@ TEST_F(Widgets, SolvedChipShowsAGreenCheckAtItsRightEnd) {
   EXPECT_NEAR((check.x0 + check.x1 + 1) / 2.0, 188, 2.5);  // centred on x + w - 12
   bool green = false;
   for (int y = check.y0; y <= check.y1; ++y)
-    for (int x = check.x0; x <= check.x1; ++x) green = green || colorDistance(canvas.rgb(x, y), kGreen) <= 12;
+    for (int x = check.x0; x <= check.x1; ++x)
+      green = green || colorDistance(canvas.rgb(x, y), kGreen) <= 12;
   EXPECT_TRUE(green);
 }
 
@@ -195,7 +203,8 @@ TEST_F(Widgets, PlainButtonFills) {
   struct Case {
     bool selected, hover;
     uint32_t fill;
-  } cases[] = {{true, false, kAccent}, {false, true, kPanel}, {false, false, over(0, kPanel, 0.85)}};
+  } cases[] = {
+      {true, false, kAccent}, {false, true, kPanel}, {false, false, over(0, kPanel, 0.85)}};
   for (const Case& c : cases) {
     Canvas cv(300, 200);
     ui::Ctx ctx = handBuiltCtx(cv, 1280, 800, c.hover ? 105 : 5, c.hover ? 110 : 5);
@@ -213,8 +222,8 @@ TEST_F(Widgets, SliderFollowsTheHeldPointerInItsGrownRectangle) {
     bool down;
     double value, want;
   } cases[] = {
-      {200, 212, true, 0.3, 0.5},  {88, 212, true, 0.3, 0.0},    {87.9, 212, true, 0.3, 0.3},
-      {311.9, 212, true, 0.3, 1.0}, {312, 212, true, 0.3, 0.3},  {150, 190, true, 0.3, 0.25},
+      {200, 212, true, 0.3, 0.5},   {88, 212, true, 0.3, 0.0},     {87.9, 212, true, 0.3, 0.3},
+      {311.9, 212, true, 0.3, 1.0}, {312, 212, true, 0.3, 0.3},    {150, 190, true, 0.3, 0.25},
       {150, 189.9, true, 0.3, 0.3}, {150, 233.9, true, 0.3, 0.25}, {150, 234, true, 0.3, 0.3},
       {200, 212, false, 1.5, 1.5},  {200, 212, false, -0.2, -0.2},
   };
@@ -386,22 +395,23 @@ TEST(Icons, TriangleDirections) {
 
 TEST(Icons, LockBodyShackleAndKeyhole) {
   Canvas cv(200, 200);
-  const double s = 100;  // body {69, 89, 62, 50}; keyhole about (100, 114); shackle top at 87 - 19.84
+  const double s =
+      100;  // body {69, 89, 62, 50}; keyhole about (100, 114); shackle top at 87 - 19.84
   ui::drawLockIcon(cv.cr(), 100, 100, s, 0xFFFFFF, 1.0);
-  EXPECT_EQ(cv.rgb(80, 130), 0xFFFFFFu);                           // body
-  EXPECT_LE(colorDistance(cv.rgb(100, 114), kDarkest), 2);         // keyhole
-  EXPECT_EQ(cv.rgb(100, 67), 0xFFFFFFu);                           // top of the shackle
-  EXPECT_EQ(cv.rgb(100, 78), 0u);                                  // inside the shackle
-  EXPECT_EQ(cv.rgb(100, 145), 0u);                                 // below the body
+  EXPECT_EQ(cv.rgb(80, 130), 0xFFFFFFu);                    // body
+  EXPECT_LE(colorDistance(cv.rgb(100, 114), kDarkest), 2);  // keyhole
+  EXPECT_EQ(cv.rgb(100, 67), 0xFFFFFFu);                    // top of the shackle
+  EXPECT_EQ(cv.rgb(100, 78), 0u);                           // inside the shackle
+  EXPECT_EQ(cv.rgb(100, 145), 0u);                          // below the body
 }
 
 TEST(Icons, ClockRingAndHands) {
   Canvas cv(200, 200);
   ui::drawClockIcon(cv.cr(), 100, 100, 100, 0xFFFFFF, 1.0);  // rho 42
-  EXPECT_EQ(cv.rgb(100, 58), 0xFFFFFFu);  // the ring at the top
-  EXPECT_EQ(cv.rgb(100, 85), 0xFFFFFFu);  // the hand pointing up (0.55 rho)
-  EXPECT_EQ(cv.rgb(80, 100), 0u);         // no hand to the left
-  EXPECT_EQ(cv.rgb(100, 70), 0u);         // the up hand stops short of 0.55 rho
+  EXPECT_EQ(cv.rgb(100, 58), 0xFFFFFFu);                     // the ring at the top
+  EXPECT_EQ(cv.rgb(100, 85), 0xFFFFFFu);                     // the hand pointing up (0.55 rho)
+  EXPECT_EQ(cv.rgb(80, 100), 0u);                            // no hand to the left
+  EXPECT_EQ(cv.rgb(100, 70), 0u);                            // the up hand stops short of 0.55 rho
 }
 
 // ---- modal overlays and views ----

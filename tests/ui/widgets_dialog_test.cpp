@@ -13,7 +13,9 @@ using namespace uitest;
 constexpr uint32_t kPanel = 0x182033, kAccent = 0xF5A623, kDarkest = 0x0E1320;
 constexpr int kReturn = 13, kReturn2 = 0x4000009E, kEscape = 27;
 
-int show(ui::Ctx& ctx) { return ui::confirmDialog(ctx, "Shuffle?", "Mix the loose pieces again.", "OK", "Cancel"); }
+int show(ui::Ctx& ctx) {
+  return ui::confirmDialog(ctx, "Shuffle?", "Mix the loose pieces again.", "OK", "Cancel");
+}
 
 class Dialog : public ::testing::Test {
  protected:
@@ -41,13 +43,15 @@ TEST_F(Dialog, PanelWidthFollowsTheWindow) {
 
 TEST_F(Dialog, ButtonsSitSideBySideBelowTheMessage) {
   Canvas cv(1000, 800);
-  ui::Ctx ctx = handBuiltCtx(cv, 1000, 800);  // panel {320, 290, 360, 220}; buttons 150 x 46 at y 444
+  ui::Ctx ctx =
+      handBuiltCtx(cv, 1000, 800);  // panel {320, 290, 360, 220}; buttons 150 x 46 at y 444
   show(ctx);
-  EXPECT_LE(colorDistance(cv.rgb(346, 467), over(kPanel, kDarkest, 0.9)), 2);   // cancel, x 340..490
-  EXPECT_LE(colorDistance(cv.rgb(516, 467), over(kPanel, kAccent, 0.92)), 2);   // confirm, x 510..660
-  EXPECT_LE(colorDistance(cv.rgb(500, 467), kPanel), 1);                         // the 20 px between
-  EXPECT_LE(colorDistance(cv.rgb(516, 442), kPanel), 1);                         // above the buttons
-  EXPECT_LE(colorDistance(cv.rgb(516, 491), kPanel), 1);                         // below them
+  EXPECT_LE(colorDistance(cv.rgb(346, 467), over(kPanel, kDarkest, 0.9)), 2);  // cancel, x 340..490
+  EXPECT_LE(colorDistance(cv.rgb(516, 467), over(kPanel, kAccent, 0.92)),
+            2);                                           // confirm, x 510..660
+  EXPECT_LE(colorDistance(cv.rgb(500, 467), kPanel), 1);  // the 20 px between
+  EXPECT_LE(colorDistance(cv.rgb(516, 442), kPanel), 1);  // above the buttons
+  EXPECT_LE(colorDistance(cv.rgb(516, 491), kPanel), 1);  // below them
   // Hovered buttons are drawn at full alpha.
   Canvas hv(1000, 800);
   ui::Ctx h = handBuiltCtx(hv, 1000, 800, 516, 467);
@@ -61,11 +65,16 @@ TEST_F(Dialog, AnswerToAClick) {
     double x, y;
     int result, sounds;
   } cases[] = {
-      {"confirm", 585, 467, 1, 1},          {"cancel", 415, 467, -1, 1},
-      {"confirm left edge", 510, 467, 1, 1}, {"confirm right edge", 659.9, 467, 1, 1},
-      {"panel right of confirm", 660, 467, 0, 0}, {"beyond the panel's right edge", 680, 467, -1, 1},
-      {"between the buttons", 500, 467, 0, 0}, {"panel top", 500, 300, 0, 0},
-      {"veil", 100, 100, -1, 1},             {"below the panel", 500, 510, -1, 1},
+      {"confirm", 585, 467, 1, 1},
+      {"cancel", 415, 467, -1, 1},
+      {"confirm left edge", 510, 467, 1, 1},
+      {"confirm right edge", 659.9, 467, 1, 1},
+      {"panel right of confirm", 660, 467, 0, 0},
+      {"beyond the panel's right edge", 680, 467, -1, 1},
+      {"between the buttons", 500, 467, 0, 0},
+      {"panel top", 500, 300, 0, 0},
+      {"veil", 100, 100, -1, 1},
+      {"below the panel", 500, 510, -1, 1},
   };
   for (const Case& c : cases) {
     resetSounds();

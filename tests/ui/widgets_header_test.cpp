@@ -64,7 +64,7 @@ TEST(Header, WithoutAFlagStillDrawsAndSounds) {
   EXPECT_TRUE(ctx.clickTaken);
   const Box title = inkBox(cv, 400, 0, 480, 60, 0, 60);
   ASSERT_FALSE(title.empty());
-  EXPECT_NEAR((title.x0 + title.x1 + 1) / 2.0, 640, 3);  // centred on the window
+  EXPECT_NEAR((title.x0 + title.x1 + 1) / 2.0, 640, 3);      // centred on the window
   EXPECT_FALSE(inkBox(cv, 16, 16, 130, 34, 0, 60).empty());  // the back label
 }
 
@@ -144,9 +144,10 @@ TEST(FormatTime, MinutesBelowAnHourHoursFromThenOn) {
     long long ms;
     const char* text;
   } cases[] = {
-      {0, "00:00"},           {999, "00:00"},           {59999, "00:59"},          {61000, "01:01"},
-      {3599999, "59:59"},     {3600000, "1:00:00"},     {36061000, "10:01:01"},    {86399999, "23:59:59"},
-      {360000000, "100:00:00"}, {-5000, "00:00"},
+      {0, "00:00"},           {999, "00:00"},         {59999, "00:59"},
+      {61000, "01:01"},       {3599999, "59:59"},     {3600000, "1:00:00"},
+      {36061000, "10:01:01"}, {86399999, "23:59:59"}, {360000000, "100:00:00"},
+      {-5000, "00:00"},
   };
   for (const Case& c : cases) EXPECT_EQ(ui::formatTime(c.ms), c.text) << c.ms;
 }

@@ -33,8 +33,8 @@ class Scroll : public ::testing::Test {
 
   // One hand-built frame: input as given (dy need not match a pointer move), then applyScroll
   // of the area.
-  void step(double* scroll, double contentH, bool down, bool pressed = false, bool clicked = false, double dy = 0,
-            double mx = 200, double my = 300) {
+  void step(double* scroll, double contentH, bool down, bool pressed = false, bool clicked = false,
+            double dy = 0, double mx = 200, double my = 300) {
     handBuiltNextFrame(ctx, mx, my);
     ctx.in.mouseDown = down;
     ctx.in.pressed = pressed;
@@ -48,14 +48,14 @@ TEST_F(Scroll, WheelStepsAndClamping) {
   struct Case {
     double contentH, start, wheel, mx, my, want;
   } cases[] = {
-      {400, 0, -1, 200, 300, 0},      // content that fits never scrolls
-      {2000, 0, -1, 200, 300, 60},    // one step down
-      {2000, 100, 1, 200, 300, 40},   // one step up
-      {2000, 0, 1, 200, 300, 0},      // clamped at the top
+      {400, 0, -1, 200, 300, 0},         // content that fits never scrolls
+      {2000, 0, -1, 200, 300, 60},       // one step down
+      {2000, 100, 1, 200, 300, 40},      // one step up
+      {2000, 0, 1, 200, 300, 0},         // clamped at the top
       {2000, 1480, -1, 200, 300, 1500},  // clamped at the bottom (2000 - 500)
-      {2000, 0, -1, 200, 50, 0},      // the pointer outside the area
-      {2000, 0, -1, 200, 600, 0},     // the bottom edge is outside
-      {2000, 0, -1, 0, 100, 60},      // the top-left corner is inside
+      {2000, 0, -1, 200, 50, 0},         // the pointer outside the area
+      {2000, 0, -1, 200, 600, 0},        // the bottom edge is outside
+      {2000, 0, -1, 0, 100, 60},         // the top-left corner is inside
       {2000, 2500, 0, 200, 300, 1500},   // an offset out of range is clamped
       {2000, -5, 0, 200, 300, 0},
   };
@@ -251,10 +251,10 @@ TEST(Scrollbar, ThumbGeometry) {
     double contentH, scroll;
     int top, length;  // expected rows of the thumb in column 394
   } cases[] = {
-      {1000, 250, 227, 246},   // t = 500 * 492 / 1000; y = 104 + (492 - 246) * 0.5
+      {1000, 250, 227, 246},  // t = 500 * 492 / 1000; y = 104 + (492 - 246) * 0.5
       {1000, 0, 104, 246},
       {1000, 500, 350, 246},
-      {100000, 0, 104, 30},    // never shorter than 30
+      {100000, 0, 104, 30},  // never shorter than 30
   };
   for (const Case& c : cases) {
     Canvas cv(400, 700);
@@ -301,7 +301,7 @@ TEST(ScrollView, ControlOutsideTheViewTakesNoClick) {
   EXPECT_FALSE(ctx.clickTaken);
   EXPECT_EQ(sounds(audio::Click), 0);
   EXPECT_TRUE(inkBox(cv, 0, 0, 400, 60, 0, 0).empty());  // nothing of it shows above the view
-  EXPECT_TRUE(ui::backButton(ctx));                        // the header drawn afterwards gets it
+  EXPECT_TRUE(ui::backButton(ctx));                      // the header drawn afterwards gets it
   EXPECT_EQ(sounds(audio::Click), 1);
 }
 

@@ -19,7 +19,6 @@ namespace pages {
 
 namespace {
 
-
 // Draws a link line centred on (cx, y) and takes a click on it; returns its height.
 double link(Ctx& ctx, double cx, double y, const std::string& text, double size) {
   TextStyle s = textStyle(size, false, kAccent);
@@ -71,8 +70,10 @@ class AboutScreen : public Screen {
     // Each link moves the cursor by its own height plus half its text size.
     y += 28 * k;
     // The contact and credits links name the installed README and CREDITS.md by full path.
-    y += link(ctx, cx, y, i18n::tr("about.email", {{"path", platform::kReadmePath}}), 17 * k) + 8.5 * k;
-    y += link(ctx, cx, y, i18n::tr("about.website", {{"path", platform::kCreditsPath}}), 17 * k) + 8.5 * k;
+    y += link(ctx, cx, y, i18n::tr("about.email", {{"path", platform::kReadmePath}}), 17 * k) +
+         8.5 * k;
+    y += link(ctx, cx, y, i18n::tr("about.website", {{"path", platform::kCreditsPath}}), 17 * k) +
+         8.5 * k;
     y += 18 * k;
     divider(y);
     y += 26 * k;
@@ -84,7 +85,8 @@ class AboutScreen : public Screen {
     y += 22 * k;
     y += link(ctx, cx, y, i18n::tr("about.musicSite"), 15 * k) + 7.5 * k;
 
-    if (plainButton(ctx, aboutLicensesButton(ctx.w, ctx.h, k, y), i18n::tr("licenses.title"), false)) {
+    if (plainButton(ctx, aboutLicensesButton(ctx.w, ctx.h, k, y), i18n::tr("licenses.title"),
+                    false)) {
       Game::instance().push(GameState{Licenses, "", 0, 0, 0});
     }
   }

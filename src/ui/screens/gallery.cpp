@@ -23,7 +23,8 @@ namespace menus {
 std::vector<store::SolveEntry> galleryEntries(const std::vector<store::SolveEntry>& history) {
   std::vector<store::SolveEntry> out;
   for (const store::SolveEntry& s : history)
-    if (core::levelById(s.imageId)) out.push_back(s);  // a solve of a level we no longer ship is left out
+    if (core::levelById(s.imageId))
+      out.push_back(s);  // a solve of a level we no longer ship is left out
   return out;
 }
 
@@ -54,7 +55,8 @@ class GalleryScreen : public Screen {
       return;
     }
     if (entries.empty()) {
-      drawTextCentered(ctx.cr, ctx.w / 2, ctx.h / 2, i18n::tr("gallery.empty"), textStyle(16, false, kMuted));
+      drawTextCentered(ctx.cr, ctx.w / 2, ctx.h / 2, i18n::tr("gallery.empty"),
+                       textStyle(16, false, kMuted));
       return;
     }
     const CardGrid g = cardGrid(ctx.w, ctx.h, y0, static_cast<int>(entries.size()), kGalleryBand);
@@ -89,7 +91,8 @@ class GalleryScreen : public Screen {
     measureText(cr, info, infoStyle, &tw, &th);
     drawTextCentered(cr, cx, y + g.thumbH + 18, info, infoStyle);
     drawClockIcon(cr, (cx - tw / 2) + kClockAlong * tw, y + g.thumbH + 18, 14, kAccent, 1.0);
-    drawTextCentered(cr, cx, y + g.thumbH + 38, formatDateTime(e.solvedAt), textStyle(11, false, kMuted));
+    drawTextCentered(cr, cx, y + g.thumbH + 38, formatDateTime(e.solvedAt),
+                     textStyle(11, false, kMuted));
 
     if (ctx.takeClick(card)) {
       GameState next;

@@ -120,23 +120,26 @@ class LevelSelectScreen : public Screen {
     }
     if (lockedDialogLevel > 0) {
       const int n = lockedDialogLevel;
-      const int result = confirmDialog(
-          ctx, i18n::tr("levels.lockedTitle"),
-          i18n::tr("levels.lockedMessage", {{"prev", std::to_string(n - 1)}, {"level", std::to_string(n)}}),
-          i18n::tr("common.ok"), i18n::tr("common.cancel"));
+      const int result =
+          confirmDialog(ctx, i18n::tr("levels.lockedTitle"),
+                        i18n::tr("levels.lockedMessage",
+                                 {{"prev", std::to_string(n - 1)}, {"level", std::to_string(n)}}),
+                        i18n::tr("common.ok"), i18n::tr("common.cancel"));
       // Both buttons only close it: the dialog explains, it offers nothing to start.
       if (result != 0) lockedDialogLevel = 0;
     }
   }
 
  private:
-  void rebuild() { entries = levelEntries(core::levels(), store::solves(), store::currentPuzzle()); }
+  void rebuild() {
+    entries = levelEntries(core::levels(), store::solves(), store::currentPuzzle());
+  }
 
   void drawCard(Ctx& ctx, const CardGrid& g, const LevelEntry& e, double x, double y) {
     cairo_t* cr = ctx.cr;
     const core::Level& level = *e.level;
-    SDL_Texture* thumb = levelThumb(level.id, e.solvedDifficulties.empty(), gpuPixels(g.cellW),
-                                    gpuPixels(g.thumbH));
+    SDL_Texture* thumb =
+        levelThumb(level.id, e.solvedDifficulties.empty(), gpuPixels(g.cellW), gpuPixels(g.thumbH));
     if (thumb) gpuBlit(thumb, x, y, g.cellW, g.thumbH, e.locked ? 0.75 : 1.0);
     fillRect(cr, Rect{x, y + g.thumbH, g.cellW, kLevelBand}, kPanel, e.locked ? 0.75 : 1.0);
     if (e.inProgress)

@@ -28,44 +28,57 @@ namespace {
 // The rows without their versions; a row that shows one gets it from kVersionSources.
 constexpr LicenseRow kLicenses[kLicenseRowCount] = {
     {"SDL2", "", "Zlib", "Sam Lantinga and the SDL contributors", "https://www.libsdl.org"},
-    {"SDL2_mixer", "", "Zlib", "Sam Lantinga and the SDL contributors", "https://github.com/libsdl-org/SDL_mixer"},
-    {"cairo", "", "LGPL-2.1 / MPL-1.1", "Keith Packard, Carl Worth, Red Hat, Inc. and the cairo authors",
+    {"SDL2_mixer", "", "Zlib", "Sam Lantinga and the SDL contributors",
+     "https://github.com/libsdl-org/SDL_mixer"},
+    {"cairo", "", "LGPL-2.1 / MPL-1.1",
+     "Keith Packard, Carl Worth, Red Hat, Inc. and the cairo authors",
      "https://www.cairographics.org"},
-    {"Pixman", "", "MIT", "Keith Packard, Red Hat, Inc. and the pixman authors", "https://www.pixman.org"},
+    {"Pixman", "", "MIT", "Keith Packard, Red Hat, Inc. and the pixman authors",
+     "https://www.pixman.org"},
     {"Pango", "", "LGPL-2.1", "Owen Taylor, Red Hat, Inc. and the Pango authors",
      "https://gitlab.gnome.org/GNOME/pango"},
     {"GLib / GObject / GIO", "", "LGPL-2.1", "The GNOME Project and the GLib authors",
      "https://gitlab.gnome.org/GNOME/glib"},
-    {"HarfBuzz", "", "MIT", "Behdad Esfahbod, Adobe, Inc. and the HarfBuzz authors", "https://harfbuzz.github.io"},
-    {"FreeType", "", "FTL / GPL-2", "David Turner, Robert Wilhelm and Werner Lemberg", "https://freetype.org"},
+    {"HarfBuzz", "", "MIT", "Behdad Esfahbod, Adobe, Inc. and the HarfBuzz authors",
+     "https://harfbuzz.github.io"},
+    {"FreeType", "", "FTL / GPL-2", "David Turner, Robert Wilhelm and Werner Lemberg",
+     "https://freetype.org"},
     {"fontconfig", "", "MIT", "Keith Packard and the fontconfig authors",
      "https://www.freedesktop.org/wiki/Software/fontconfig/"},
     {"FriBidi", "", "LGPL-2.1", "Behdad Esfahbod, Dov Grobgeld and the FriBidi authors",
      "https://github.com/fribidi/fribidi"},
-    {"libpng / zlib", "", "libpng / Zlib", "The PNG Reference Library Authors; Jean-loup Gailly and Mark Adler",
+    {"libpng / zlib", "", "libpng / Zlib",
+     "The PNG Reference Library Authors; Jean-loup Gailly and Mark Adler",
      "http://www.libpng.org \u00B7 https://zlib.net"},
     {"libogg / libvorbis", "", "BSD-3-Clause", "Xiph.Org Foundation", "https://xiph.org"},
-    {"Opus / opusfile / FLAC", "", "BSD-3-Clause", "Xiph.Org Foundation, Josh Coalson and the Opus authors",
+    {"Opus / opusfile / FLAC", "", "BSD-3-Clause",
+     "Xiph.Org Foundation, Josh Coalson and the Opus authors",
      "https://opus-codec.org \u00B7 https://xiph.org/flac/"},
-    {"mpg123 / LAME", "", "LGPL-2.1 / LGPL-2.0", "The mpg123 project; Mark Taylor and the LAME developers",
+    {"mpg123 / LAME", "", "LGPL-2.1 / LGPL-2.0",
+     "The mpg123 project; Mark Taylor and the LAME developers",
      "https://www.mpg123.de \u00B7 https://lame.sourceforge.io"},
-    {"libsndfile / libsamplerate", "", "LGPL-2.1 / BSD-2-Clause", "Erik de Castro Lopo and contributors",
+    {"libsndfile / libsamplerate", "", "LGPL-2.1 / BSD-2-Clause",
+     "Erik de Castro Lopo and contributors",
      "https://libsndfile.github.io/libsndfile/ \u00B7 https://libsndfile.github.io/libsamplerate/"},
     {"FluidSynth / libmodplug", "", "LGPL-2.1 / Public Domain",
      "Peter Hanappe and the FluidSynth authors; Olivier Lapicque and Konstanty Bialkowski",
      "https://www.fluidsynth.org \u00B7 https://modplug-xmms.sourceforge.net"},
     // The sealed data files use libsodium's XChaCha20-Poly1305 and BLAKE2b.
     {"libsodium", "", "ISC", "Frank Denis", "https://github.com/jedisct1/libsodium"},
-    {"stb_image", "", "MIT / Public Domain", "Sean Barrett and the stb contributors", "https://github.com/nothings/stb"},
-    {"DejaVu Sans", "", "Bitstream Vera", "Bitstream, Inc.; DejaVu changes are in the public domain",
-     "https://dejavu-fonts.github.io"},
-    {"Quorvel Puzzle CJK (aus Noto Sans CJK)", "", "SIL OFL 1.1", "Adobe; Noto is a trademark of Google Inc.",
-     "https://github.com/notofonts/noto-cjk"},
-    {"Musik: Quiet Tiles", "", "CC BY 4.0", "Quorvel's Puzzle team", "https://creativecommons.org/licenses/by/4.0/"},
-    {"Klangeffekte", "", "CC0 1.0", "Quorvel's Puzzle team", "https://creativecommons.org/publicdomain/zero/1.0/"},
+    {"stb_image", "", "MIT / Public Domain", "Sean Barrett and the stb contributors",
+     "https://github.com/nothings/stb"},
+    {"DejaVu Sans", "", "Bitstream Vera",
+     "Bitstream, Inc.; DejaVu changes are in the public domain", "https://dejavu-fonts.github.io"},
+    {"Quorvel Puzzle CJK (aus Noto Sans CJK)", "", "SIL OFL 1.1",
+     "Adobe; Noto is a trademark of Google Inc.", "https://github.com/notofonts/noto-cjk"},
+    {"Musik: Quiet Tiles", "", "CC BY 4.0", "Quorvel's Puzzle team",
+     "https://creativecommons.org/licenses/by/4.0/"},
+    {"Klangeffekte", "", "CC0 1.0", "Quorvel's Puzzle team",
+     "https://creativecommons.org/publicdomain/zero/1.0/"},
 };
 // A row left out of the initialiser above would be all null pointers.
-static_assert(kLicenses[kLicenseRowCount - 1].name != nullptr, "kLicenses holds kLicenseRowCount rows");
+static_assert(kLicenses[kLicenseRowCount - 1].name != nullptr,
+              "kLicenses holds kLicenseRowCount rows");
 
 std::string dotted(int major, int minor, int patch) {
   char text[48];
@@ -101,12 +114,8 @@ struct VersionSource {
   std::string (*version)();
 };
 constexpr VersionSource kVersionSources[] = {
-    {"SDL2", sdlVersion},
-    {"SDL2_mixer", mixerVersion},
-    {"cairo", cairoVersion},
-    {"Pango", pangoVersion},
-    {"fontconfig", fontconfigVersion},
-    {"libsodium", sodiumVersion},
+    {"SDL2", sdlVersion},           {"SDL2_mixer", mixerVersion},      {"cairo", cairoVersion},
+    {"Pango", pangoVersion},        {"fontconfig", fontconfigVersion}, {"libsodium", sodiumVersion},
     {"stb_image", stbImageVersion},
 };
 
@@ -175,7 +184,8 @@ void LicensesScreen::update(Ctx& ctx) {
       drawTextCentered(cr, mid, t + 72, row.url, s);
       ctx.takeClick(Rect{mid - tw / 2, t + 66, tw, th});  // taken, and nothing is opened
     }
-    if (i + 1 < kLicenseRowCount) drawLine(cr, mid - 120, t + 86, mid + 120, t + 86, 1, kBorder, 0.4);
+    if (i + 1 < kLicenseRowCount)
+      drawLine(cr, mid - 120, t + 86, mid + 120, t + 86, 1, kBorder, 0.4);
   }
   endScrollView(ctx);
   scrollbar(ctx, view, kLicensesContentH, scroll);

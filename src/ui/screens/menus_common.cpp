@@ -8,8 +8,8 @@ namespace ui {
 namespace menus {
 
 namespace {
-constexpr double kMargin = 20;   // left and right of the grid
-constexpr double kGap = 14;      // between cards, above the first row and below the last
+constexpr double kMargin = 20;  // left and right of the grid
+constexpr double kGap = 14;     // between cards, above the first row and below the last
 }  // namespace
 
 double titleSize(double w, double cap) { return std::min((w - kTitleRoom) / 12.24, cap); }

@@ -39,7 +39,7 @@ struct SplashLayout {
 SplashLayout splashLayout(double w, double h);  // title and tagline of a w x h window
 
 struct MenuLayout {
-  double titleSize = 0, titleY = 0;    // wavy title size and centre line
+  double titleSize = 0, titleY = 0;  // wavy title size and centre line
   double taglineSize = 0, taglineY = 0;
   double x = 0, y = 0, bw = 0, bh = 0;  // the first button; the others follow
   double step = 0;                      // from one button's top to the next one's
@@ -63,11 +63,11 @@ const core::Level* newPuzzleLevel(const std::vector<core::Level>& levels,
 struct CardGrid {
   int cols = 1;
   double cellW = 0, thumbH = 0, cellH = 0, rowStep = 0;
-  double contentH = 0;  // height of all rows plus the last gap
-  double y0 = 0;        // header height: the top of the viewport
-  Rect viewport;        // {0, y0, W, H - y0}
-  Rect card(int i, double scroll) const;    // card i at the given scroll offset
-  bool visible(const Rect& card) const;     // reaches into the viewport at least partly
+  double contentH = 0;                    // height of all rows plus the last gap
+  double y0 = 0;                          // header height: the top of the viewport
+  Rect viewport;                          // {0, y0, W, H - y0}
+  Rect card(int i, double scroll) const;  // card i at the given scroll offset
+  bool visible(const Rect& card) const;   // reaches into the viewport at least partly
 };
 // The grid of n cards for a W x H window under a header y0 high, each card a thumbnail above
 // a caption band `band` high.

@@ -28,9 +28,9 @@ struct Column {
 Column settingsColumn(double windowW);
 
 // Page offsets (from the page top) of the rows whose place other parts of the page need.
-constexpr double kColorRowsTop = 460;  // the first of the five colour rows, 80 apart
-constexpr double kPreviewTop = 860;    // the preview's section label
-constexpr double kResetTop = 1348;     // the reset button
+constexpr double kColorRowsTop = 460;      // the first of the five colour rows, 80 apart
+constexpr double kPreviewTop = 860;        // the preview's section label
+constexpr double kResetTop = 1348;         // the reset button
 constexpr double kInitialContentH = 2000;  // what the first frame scrolls with
 
 // Hue (degrees), saturation and lightness (0..1) to 0xRRGGBB; a hue of 360 gives the same as 0.
@@ -41,7 +41,7 @@ uint32_t pickerColor(double hue, double lightness);
 // The five colour slots in page order (0 bgColor ... 4 gridColor).
 constexpr int kColorSlots = 5;
 store::OptColor& colorSlot(store::Settings& s, int slot);  // slot outside 0..4: bgColor
-const char* colorLabelKey(int slot);                        // "settings.bgColor" ...
+const char* colorLabelKey(int slot);                       // "settings.bgColor" ...
 // The preset table of a slot: its first entry is kDefaultMarker, the others swatch colours.
 constexpr uint32_t kDefaultMarker = 0xFFFFFFFFu;
 const uint32_t* colorPresets(int slot, size_t* count);
@@ -52,8 +52,9 @@ class SettingsScreen : public Screen {
 
   // One colour row with its top at y in the column {x, w}; returns the next row's top (y + 80).
   // While blocked (an overlay is open) the row is drawn but none of its controls reacts.
-  double colorRow(Ctx& ctx, double x, double y, double w, bool blocked, int slot, const std::string& label,
-                  store::OptColor& color, const uint32_t* presets, size_t count);
+  double colorRow(Ctx& ctx, double x, double y, double w, bool blocked, int slot,
+                  const std::string& label, store::OptColor& color, const uint32_t* presets,
+                  size_t count);
   // The colour picker over the whole window; called last in every frame while pickerTarget >= 0.
   void drawPicker(Ctx& ctx, store::Settings& settings);
   // The miniature board of the preview, its section label at page offset t.
@@ -61,11 +62,11 @@ class SettingsScreen : public Screen {
   // The language list over the whole window; called while languageListOpen.
   void drawLanguageList(Ctx& ctx, store::Settings& settings);
 
-  double scroll = 0;                         // page offset, driven by ui::applyScroll
-  double contentHeight = kInitialContentH;   // measured at the end of the previous frame
-  int32_t pickerTarget = -1;                 // colour slot in the picker, -1 closed
-  double pickerHue = 210;                    // degrees
-  double pickerLightness = 0.5;              // the lightness slider's value
+  double scroll = 0;                        // page offset, driven by ui::applyScroll
+  double contentHeight = kInitialContentH;  // measured at the end of the previous frame
+  int32_t pickerTarget = -1;                // colour slot in the picker, -1 closed
+  double pickerHue = 210;                   // degrees
+  double pickerLightness = 0.5;             // the lightness slider's value
   bool languageListOpen = false;
   double languageScroll = 0;
   bool resetConfirmOpen = false;
@@ -96,10 +97,10 @@ struct LicenseRow {
   const char* url;
 };
 constexpr size_t kLicenseRowCount = 22;
-const LicenseRow* licenseRows();                 // the kLicenseRowCount rows in display order, versions filled in
+const LicenseRow* licenseRows();  // the kLicenseRowCount rows in display order, versions filled in
 std::string licenseLine(const LicenseRow& row);  // "v1.2  ·  MIT", or the licence alone
-constexpr double kLicenseListTop = 50;    // below the header, where the first row starts
-constexpr double kLicenseRowPitch = 92;  // from one row's top to the next one's
+constexpr double kLicenseListTop = 50;           // below the header, where the first row starts
+constexpr double kLicenseRowPitch = 92;          // from one row's top to the next one's
 constexpr double kLicensesContentH =
     kLicenseListTop + kLicenseRowCount * kLicenseRowPitch + 20;  // 2094: 20 below the last row
 

@@ -93,7 +93,8 @@ void preparePlayingPicture(const Ctx& ctx, const std::string& imageId) {
   // The board's place depends on the window, the header and the layout, not on the grid.
   const core::DifficultyDef& d = core::difficulties().front();
   core::Puzzle puzzle(imageId, d.rows, d.cols);
-  puzzle.computeZones(ctx.w, ctx.h, playing::headerHeight(s.showSecondRow), s.boardLayout, playing::kTrayDepth);
+  puzzle.computeZones(ctx.w, ctx.h, playing::headerHeight(s.showSecondRow), s.boardLayout,
+                      playing::kTrayDepth);
   playing::boardPicture(puzzle);
 }
 

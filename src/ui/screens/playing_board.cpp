@@ -7,9 +7,9 @@
 
 #include "core/edges.h"
 #include "i18n/i18n.h"
+#include "ui/cutouts.h"
 #include "ui/draw.h"
 #include "ui/gpu.h"
-#include "ui/cutouts.h"
 #include "ui/palette.h"
 #include "ui/rest.h"
 #include "ui/screens/playing_screen.h"
@@ -18,7 +18,6 @@
 
 namespace ui::playing {
 namespace {
-
 
 // A copy that lands pixel for pixel on the window (zoom 1, turned by 0 or 180 degrees) samples
 // the nearest texel: the very same pixels as a filtered copy, at a fraction of the cost on a
@@ -86,16 +85,16 @@ void PlayingScreen::drawBoardFrame(const store::Settings& s) {
   d.background = c.background;
   // The background it is painted on belongs to the picture, and so to the key.
   const std::string key =
-      boardTextureKey(puzzle, c.frame, c.grid, c.gridShown, pxW, pxH, c.gridAlpha) +
-      "_on" + std::to_string(d.background);
+      boardTextureKey(puzzle, c.frame, c.grid, c.gridShown, pxW, pxH, c.gridAlpha) + "_on" +
+      std::to_string(d.background);
   SDL_Texture* tex = gpuTexture(key, pxW, pxH, paintBoard, &d);
   if (!tex) return;
   // Opaque: nothing lies beneath it but the window's background, which it holds already.
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
   const double zoom = view.zoom, panX = view.panX, panY = view.panY;
   setFilter(tex, zoom == 1);
-  gpuBlit(tex, puzzle.boardX * zoom + panX - 2 * zoom, puzzle.boardY * zoom + panY - 2 * zoom, d.W * zoom,
-          d.H * zoom, 1.0);
+  gpuBlit(tex, puzzle.boardX * zoom + panX - 2 * zoom, puzzle.boardY * zoom + panY - 2 * zoom,
+          d.W * zoom, d.H * zoom, 1.0);
 }
 
 // ---- Pieces -----------------------------------------------------------------------------------
@@ -142,10 +141,12 @@ bool PlayingScreen::drawHeader(Ctx& ctx, store::Settings& s, const core::Level& 
   const double x0 = ctx.w - 110 - pw - 24 - 172;  // the zoom cluster's left edge
   if (cluster) {
     // The zoom is read again at each control: a click on one changes what the next shows.
-    if (letterButton(ctx, Rect{x0, 12, 34, 30}, "\u2212", false)) setZoom(ctx, view.zoom - kZoomStep);
+    if (letterButton(ctx, Rect{x0, 12, 34, 30}, "\u2212", false))
+      setZoom(ctx, view.zoom - kZoomStep);
     drawTextCentered(cr, x0 + 66, 27, percentLabel(view.zoom),
                      textStyle(13, true, view.zoom > kZoomedAbove ? kAccent : kMuted));
-    if (letterButton(ctx, Rect{x0 + 98, 12, 34, 30}, "+", false)) setZoom(ctx, view.zoom + kZoomStep);
+    if (letterButton(ctx, Rect{x0 + 98, 12, 34, 30}, "+", false))
+      setZoom(ctx, view.zoom + kZoomStep);
     if (view.zoom > kZoomedAbove && letterButton(ctx, Rect{x0 + 138, 12, 34, 30}, "\u2731", false))
       resetView();
   }
@@ -225,7 +226,8 @@ void PlayingScreen::drawSolveFade(Ctx& ctx, cairo_surface_t* picture) {
   const int pxH = gpuPixels(puzzle.boardH);
   OverlayData d{picture, puzzle.boardW, puzzle.boardH};
   const double zoom = view.zoom, panX = view.panX, panY = view.panY;
-  SDL_Texture* tex = gpuTexture("full_" + imageId + "_" + std::to_string(pxW), pxW, pxH, paintOverlay, &d);
+  SDL_Texture* tex =
+      gpuTexture("full_" + imageId + "_" + std::to_string(pxW), pxW, pxH, paintOverlay, &d);
   if (tex)
     gpuBlit(tex, puzzle.boardX * zoom + panX, puzzle.boardY * zoom + panY, puzzle.boardW * zoom,
             puzzle.boardH * zoom, t);

@@ -36,8 +36,8 @@ constexpr double kTrayInset = 4;       // before the first cell on the strip's l
 constexpr double kDragStartPx = 4;     // screen pixels from the grab point before a drag starts
 constexpr double kTrayGesturePx = 12;  // pointer travel that decides a tray press
 constexpr double kMinZoom = 1, kMaxZoom = 4, kZoomStep = 0.25, kWheelZoom = 1.15;
-constexpr double kZoomedAbove = 1.001;  // at or below this the view counts as unzoomed
-constexpr double kPanKeep = 80;         // board pixels kept inside the window by the pan clamp
+constexpr double kZoomedAbove = 1.001;     // at or below this the view counts as unzoomed
+constexpr double kPanKeep = 80;            // board pixels kept inside the window by the pan clamp
 constexpr double kAutosaveInterval = 0.4;  // seconds between two autosaves at most
 constexpr double kSolvedHandOver = 2.5;    // seconds from the solve to the solved screen
 constexpr double kSolveEffectsEnd = 2.2;   // the glow, the picture fade and the flash are over
@@ -108,13 +108,13 @@ class PlayingScreen : public Screen {
 
   // --- the life of the game (playing_save.cpp) ---
   void firstFrame(Ctx& ctx, store::Settings& s);  // demo, restore, rotations, tray
-  bool stepPlayTime(Ctx& ctx);   // solved test and play time; true when the board takes input
+  bool stepPlayTime(Ctx& ctx);  // solved test and play time; true when the board takes input
   void runDialog(Ctx& ctx, store::Settings& s);  // the open confirmation and its answer
-  bool followSolve(Ctx& ctx);    // solve start, its frames, the hand-over; false once handed over
-  void autosave(Ctx& ctx);       // unsaved moves at most every kAutosaveInterval
-  void startSolve(double now);   // success sound, the solve recorded, the save cleared
-  bool save(bool landscape);     // snapshot to the store; false (and still dirty) when not written
-  void leaveToMenu(Ctx& ctx);    // saves unsaved moves, then back to the menu
+  bool followSolve(Ctx& ctx);   // solve start, its frames, the hand-over; false once handed over
+  void autosave(Ctx& ctx);      // unsaved moves at most every kAutosaveInterval
+  void startSolve(double now);  // success sound, the solve recorded, the save cleared
+  bool save(bool landscape);    // snapshot to the store; false (and still dirty) when not written
+  void leaveToMenu(Ctx& ctx);   // saves unsaved moves, then back to the menu
 
   // --- board input and the view (playing_input.cpp) ---
   void handleInput(Ctx& ctx, store::Settings& s);  // zoom, pan, keys, rotation, pick, drag, drop
@@ -122,18 +122,18 @@ class PlayingScreen : public Screen {
   void resetView();                  // the header's reset: zoom 1, no pan, no coasting
   void clampPan(Ctx& ctx);           // keeps kPanKeep of the board inside the window
   void startDrag(core::Piece& p, double grabX, double grabY);  // p follows the pointer from here
-  void letGo();                      // nothing held any more; the piece stays where it is
+  void letGo();  // nothing held any more; the piece stays where it is
   double boardX(double sx) const { return (sx - view.panX) / view.zoom; }  // screen to board point
   double boardY(double sy) const { return (sy - view.panY) / view.zoom; }
 
   // --- tray strips (playing_tray.cpp) ---
   void placeStrips(const Ctx& ctx, const store::Settings& s);  // the strips of this window
-  bool pressHandle(Ctx& ctx, const store::Settings& s);  // a press on a collapse handle
-  void trayGesture(Ctx& ctx, store::Settings& s);        // a press recorded on a strip
-  void endStripPress();                                  // forgets a press recorded on a strip
-  bool overTray(double x, double y) const;               // inside an expanded strip of this frame
+  bool pressHandle(Ctx& ctx, const store::Settings& s);        // a press on a collapse handle
+  void trayGesture(Ctx& ctx, store::Settings& s);              // a press recorded on a strip
+  void endStripPress();                     // forgets a press recorded on a strip
+  bool overTray(double x, double y) const;  // inside an expanded strip of this frame
   void drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* picture);  // and their input
-  void drawHandles(Ctx& ctx, const store::Settings& s);  // the collapse handles
+  void drawHandles(Ctx& ctx, const store::Settings& s);                     // the collapse handles
 
   // --- drawing (playing_board.cpp) ---
   void drawBoardFrame(const store::Settings& s);  // frame and grid, one cached texture
@@ -147,12 +147,12 @@ class PlayingScreen : public Screen {
   // --- the game itself: read everywhere, changed by the moves of every file ---
   core::Puzzle puzzle;
   std::string imageId;
-  bool started = false;         // the first frame has run
-  bool dirty = false;           // moves since the last save
-  bool savedLandscape = true;   // orientation of the last save; the destructor's save reuses it
-  Dialog dialog = kNoDialog;    // opened by the header, answered in runDialog
-  bool solvedAtStart = false;   // the puzzle was solved when this frame began
-  bool leaving = false;         // a navigation was asked for: nothing more happens here
+  bool started = false;        // the first frame has run
+  bool dirty = false;          // moves since the last save
+  bool savedLandscape = true;  // orientation of the last save; the destructor's save reuses it
+  Dialog dialog = kNoDialog;   // opened by the header, answered in runDialog
+  bool solvedAtStart = false;  // the puzzle was solved when this frame began
+  bool leaving = false;        // a navigation was asked for: nothing more happens here
 
   // --- the board view: written by playing_input.cpp, read by the drawing ---
   struct View {

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "platform/audio.h"
+#include "ui/cutouts.h"
 #include "ui/draw.h"
 #include "ui/fling.h"
 #include "ui/gpu.h"
-#include "ui/cutouts.h"
 #include "ui/screens/playing_screen.h"
 #include "ui/setting_colors.h"
 #include "ui/widgets.h"
@@ -76,7 +76,8 @@ bool PlayingScreen::pressHandle(Ctx& ctx, const store::Settings& s) {
   const bool portrait = core::isPortrait(ctx.w, ctx.h);
   const double hH = headerHeight(s.showSecondRow);
   for (int i = 0; i < 2; ++i) {
-    if (!handleRect(i, strips.collapsed[i], portrait, ctx.w, ctx.h, hH).contains(ctx.in.mouseX, ctx.in.mouseY))
+    if (!handleRect(i, strips.collapsed[i], portrait, ctx.w, ctx.h, hH)
+             .contains(ctx.in.mouseX, ctx.in.mouseY))
       continue;
     strips.collapsed[i] = !strips.collapsed[i];
     audio::play(audio::Sfx::Click);
@@ -94,8 +95,9 @@ void PlayingScreen::drawHandles(Ctx& ctx, const store::Settings& s) {
     const bool hover = ctx.hover(r);
     fillRoundedRect(ctx.cr, r, 6, kPanel, hover ? 1.0 : 0.92);
     strokeRoundedRect(ctx.cr, r, 6, 1, kBorder, 0.9);
-    drawTriangleIcon(ctx.cr, r.x + r.w / 2, r.y + r.h / 2, 11, handleDirection(i, strips.collapsed[i], portrait),
-                     hover ? kAccent : kMuted, 1.0);
+    drawTriangleIcon(ctx.cr, r.x + r.w / 2, r.y + r.h / 2, 11,
+                     handleDirection(i, strips.collapsed[i], portrait), hover ? kAccent : kMuted,
+                     1.0);
   }
 }
 
@@ -103,7 +105,8 @@ void PlayingScreen::drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* pi
   const Input& in = ctx.in;
   const double mx = in.mouseX, my = in.mouseY;
   const bool portrait = core::isPortrait(ctx.w, ctx.h);
-  const bool live = dialog == kNoDialog && !ctx.locked;  // under a confirmation the strips only coast
+  const bool live =
+      dialog == kNoDialog && !ctx.locked;  // under a confirmation the strips only coast
   const SettingColors colors = settingColors(s);
   const bool square = s.rotationMode != store::RotationMode::Off;
 
@@ -151,24 +154,27 @@ void PlayingScreen::drawStrips(Ctx& ctx, store::Settings& s, cairo_surface_t* pi
 
     gpuSetClip(rect.x + 1, rect.y + 1, rect.w - 2, rect.h - 2);
     const double crossOffset =
-        crossStart + std::max(0.0, (crossLen - (across * kTrayPitch - (kTrayPitch - kTrayCell))) / 2);
+        crossStart +
+        std::max(0.0, (crossLen - (across * kTrayPitch - (kTrayPitch - kTrayCell))) / 2);
     for (int k = 0; k < count; ++k) {
       core::Piece& piece = *trays[first + k];
       const double cross = crossOffset + (k % across) * kTrayPitch;
       const double along = mainStart + kTrayInset + (k / across) * kTrayPitch - scroll;
       const double cx = portrait ? along : cross, cy = portrait ? cross : along;
       // Only cells that touch the strip are drawn.
-      if (cx + kTrayCell < rect.x || cx > rect.x + rect.w || cy + kTrayCell < rect.y || cy > rect.y + rect.h)
+      if (cx + kTrayCell < rect.x || cx > rect.x + rect.w || cy + kTrayCell < rect.y ||
+          cy > rect.y + rect.h)
         continue;
       double outW = 0, outH = 0;
-      SDL_Texture* tex = pieceThumbTexture(imageId, puzzle, piece, picture, static_cast<int>(kTrayCell),
-                                           square, &outW, &outH);
+      SDL_Texture* tex = pieceThumbTexture(imageId, puzzle, piece, picture,
+                                           static_cast<int>(kTrayCell), square, &outW, &outH);
       if (!tex) continue;
       const Rect box{cx + (kTrayCell - outW) / 2, cy + (kTrayCell - outH) / 2, outW, outH};
       if (piece.rotation == 0)
         gpuBlit(tex, box.x, box.y, box.w, box.h, 1.0);
       else
-        gpuBlitRotated(tex, box.x + box.w / 2, box.y + box.h / 2, box.w, box.h, piece.rotation, 1.0);
+        gpuBlitRotated(tex, box.x + box.w / 2, box.y + box.h / 2, box.w, box.h, piece.rotation,
+                       1.0);
       if (!live || !box.contains(mx, my) || !rect.contains(mx, my)) continue;
       if (in.rightClicked && s.rotationMode != store::RotationMode::Off) {
         puzzle.rotate(piece, s.rotationMode);

@@ -26,7 +26,6 @@ namespace pages {
 
 namespace {
 
-
 constexpr double kLanguagePitch = 40;
 constexpr double kLanguageRowH = 36;
 
@@ -35,8 +34,8 @@ void sectionLabel(Ctx& ctx, const Column& col, double top, const std::string& ke
 }
 
 // A row of three option buttons under its label; `current` is the selected option.
-int optionRow(Ctx& ctx, const Column& col, double top, const char* labelKey, const char* const keys[3],
-              int current) {
+int optionRow(Ctx& ctx, const Column& col, double top, const char* labelKey,
+              const char* const keys[3], int current) {
   sectionLabel(ctx, col, top, labelKey);
   const double ow = (col.w - 16) / 3;
   int chosen = current;
@@ -101,8 +100,9 @@ void SettingsScreen::update(Ctx& ctx) {
   if (pickerTarget >= 0) drawPicker(ctx, settings);
   if (languageListOpen) drawLanguageList(ctx, settings);
   if (resetConfirmOpen) {
-    const int r = confirmDialog(ctx, i18n::tr("settings.resetProgress"), i18n::tr("settings.resetProgressMessage"),
-                                i18n::tr("common.ok"), i18n::tr("common.cancel"));
+    const int r = confirmDialog(ctx, i18n::tr("settings.resetProgress"),
+                                i18n::tr("settings.resetProgressMessage"), i18n::tr("common.ok"),
+                                i18n::tr("common.cancel"));
     if (r == 1) {
       store::clearSolves();
       store::clearPuzzle();
@@ -130,30 +130,35 @@ void SettingsScreen::drawPage(Ctx& ctx, store::Settings& settings, double y0) {
     ++i;
   }
 
-  static const char* const kLayoutKeys[3] = {"settings.boardLayout_scatter", "settings.boardLayout_tray",
+  static const char* const kLayoutKeys[3] = {"settings.boardLayout_scatter",
+                                             "settings.boardLayout_tray",
                                              "settings.boardLayout_scrollTray"};
-  static const char* const kZoomKeys[3] = {"settings.boardZoom_off", "settings.boardZoom_autoOnPickup",
-                                           "settings.boardZoom_wheel"};
+  static const char* const kZoomKeys[3] = {
+      "settings.boardZoom_off", "settings.boardZoom_autoOnPickup", "settings.boardZoom_wheel"};
   static const char* const kRotationKeys[3] = {"settings.rotation_off", "settings.rotation_180",
                                                "settings.rotation_90"};
   settings.boardLayout = static_cast<store::BoardLayout>(
-      optionRow(ctx, col, top + 86, "settings.boardLayout", kLayoutKeys, static_cast<int>(settings.boardLayout)));
+      optionRow(ctx, col, top + 86, "settings.boardLayout", kLayoutKeys,
+                static_cast<int>(settings.boardLayout)));
   settings.boardZoomMode = static_cast<store::BoardZoomMode>(
-      optionRow(ctx, col, top + 176, "settings.boardZoom", kZoomKeys, static_cast<int>(settings.boardZoomMode)));
+      optionRow(ctx, col, top + 176, "settings.boardZoom", kZoomKeys,
+                static_cast<int>(settings.boardZoomMode)));
   settings.rotationMode = static_cast<store::RotationMode>(
-      optionRow(ctx, col, top + 266, "settings.rotation", kRotationKeys, static_cast<int>(settings.rotationMode)));
+      optionRow(ctx, col, top + 266, "settings.rotation", kRotationKeys,
+                static_cast<int>(settings.rotationMode)));
 
-  settings.showSecondRow =
-      toggleRow(ctx, Rect{col.x, top + 356, col.w, 40}, i18n::tr("settings.showSecondRow"), settings.showSecondRow);
-  settings.hideConnectedBorder = toggleRow(ctx, Rect{col.x, top + 404, col.w, 40},
-                                           i18n::tr("settings.hideConnectedBorder"), settings.hideConnectedBorder);
+  settings.showSecondRow = toggleRow(ctx, Rect{col.x, top + 356, col.w, 40},
+                                     i18n::tr("settings.showSecondRow"), settings.showSecondRow);
+  settings.hideConnectedBorder =
+      toggleRow(ctx, Rect{col.x, top + 404, col.w, 40}, i18n::tr("settings.hideConnectedBorder"),
+                settings.hideConnectedBorder);
 
   double y = top + kColorRowsTop;
   for (int slot = 0; slot < kColorSlots; ++slot) {
     size_t count = 0;
     const uint32_t* presets = colorPresets(slot, &count);
-    y = colorRow(ctx, col.x, y, col.w, blocked, slot, i18n::tr(colorLabelKey(slot)), colorSlot(settings, slot),
-                 presets, count);
+    y = colorRow(ctx, col.x, y, col.w, blocked, slot, i18n::tr(colorLabelKey(slot)),
+                 colorSlot(settings, slot), presets, count);
   }
   sectionLabel(ctx, col, top + kPreviewTop, "settings.preview");
   drawPreview(ctx, settings, col.x, col.w, top + kPreviewTop);
@@ -174,7 +179,8 @@ void SettingsScreen::drawPage(Ctx& ctx, store::Settings& settings, double y0) {
     audio::play(audio::Click);
   }
 
-  const bool sound = toggleRow(ctx, Rect{col.x, top + 1192, col.w, 40}, i18n::tr("settings.sound"), settings.soundOn);
+  const bool sound = toggleRow(ctx, Rect{col.x, top + 1192, col.w, 40}, i18n::tr("settings.sound"),
+                               settings.soundOn);
   if (sound != settings.soundOn) {
     settings.soundOn = sound;
     audio::setEnabled(sound);
@@ -191,7 +197,8 @@ void SettingsScreen::drawPage(Ctx& ctx, store::Settings& settings, double y0) {
   const Rect reset{col.x, top + kResetTop, std::min(col.w, 320.0), 46};
   fillRoundedRect(ctx.cr, reset, 12, kResetFill, ctx.hover(reset) ? 1.0 : 0.85);
   strokeRoundedRect(ctx.cr, reset, 12, 1, kResetText, 1.0);
-  drawTextCentered(ctx.cr, reset.x + reset.w / 2, reset.y + reset.h / 2, i18n::tr("settings.resetProgress"),
+  drawTextCentered(ctx.cr, reset.x + reset.w / 2, reset.y + reset.h / 2,
+                   i18n::tr("settings.resetProgress"),
                    textStyle(15, true, kResetText, Align::Centre, reset.w - 16));
   if (reportClick(ctx, reset)) resetConfirmOpen = true;
 
@@ -213,10 +220,12 @@ void SettingsScreen::drawLanguageList(Ctx& ctx, store::Settings& settings) {
   // where it shows.
   beginScrollView(ctx, list);
   for (size_t i = 0; i <= langs.size(); ++i) {
-    const Rect row{list.x, list.y + kLanguagePitch * static_cast<double>(i) - languageScroll, list.w, kLanguageRowH};
+    const Rect row{list.x, list.y + kLanguagePitch * static_cast<double>(i) - languageScroll,
+                   list.w, kLanguageRowH};
     if (row.y + row.h < list.y || row.y > list.y + list.h) continue;
     const std::string code = i == 0 ? std::string() : langs[i - 1].code;
-    const std::string label = i == 0 ? i18n::tr("settings.languageSystem") : langs[i - 1].nativeName;
+    const std::string label =
+        i == 0 ? i18n::tr("settings.languageSystem") : langs[i - 1].nativeName;
     if (!plainButton(ctx, row, label, settings.language == code)) continue;
     // Choosing the language already in use does the same: saved, and the page rebuilt.
     settings.language = code;

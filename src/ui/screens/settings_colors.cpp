@@ -28,12 +28,16 @@ constexpr double kPickerMinL = 0.05, kPickerMaxL = 0.95;
 constexpr double kPickerStartHue = 210, kPickerStartLightness = 0.5;
 constexpr double kPickerCardH = 320;
 
-constexpr uint32_t kBgPresets[] = {kDefaultMarker, 0x0A0A14, 0x1A1A2E, 0x1B2838, 0x0E1A0E, 0x1A0E0E, 0x18140E};
-constexpr uint32_t kBoardPresets[] = {kDefaultMarker, 0x4A9EFF, 0x4AFF6A, 0xFF4A6A, 0xFFFFFF, 0x8B5CF6};
-constexpr uint32_t kTrayBgPresets[] = {kDefaultMarker, 0x000000, 0x1A1A2E, 0x182033, 0x1F2937, 0x2A3350, 0xFFFFFF};
+constexpr uint32_t kBgPresets[] = {kDefaultMarker, 0x0A0A14, 0x1A1A2E, 0x1B2838,
+                                   0x0E1A0E,       0x1A0E0E, 0x18140E};
+constexpr uint32_t kBoardPresets[] = {kDefaultMarker, 0x4A9EFF, 0x4AFF6A,
+                                      0xFF4A6A,       0xFFFFFF, 0x8B5CF6};
+constexpr uint32_t kTrayBgPresets[] = {kDefaultMarker, 0x000000, 0x1A1A2E, 0x182033,
+                                       0x1F2937,       0x2A3350, 0xFFFFFF};
 constexpr uint32_t kTrayBorderPresets[] = {kDefaultMarker, 0x000000, 0x2A3350, 0x4A5470,
-                                           0x8892A6, 0xF5A623, 0xFFFFFF};
-constexpr uint32_t kGridPresets[] = {kDefaultMarker, 0x000000, 0x2A3350, 0x4A5470, 0x8892A6, 0xF5A623, 0xFFFFFF};
+                                           0x8892A6,       0xF5A623, 0xFFFFFF};
+constexpr uint32_t kGridPresets[] = {kDefaultMarker, 0x000000, 0x2A3350, 0x4A5470,
+                                     0x8892A6,       0xF5A623, 0xFFFFFF};
 
 }  // namespace
 
@@ -54,21 +58,31 @@ uint32_t pickerColor(double hue, double lightness) {
 
 store::OptColor& colorSlot(store::Settings& s, int slot) {
   switch (slot) {
-    case 1: return s.boardColor;
-    case 2: return s.trayBgColor;
-    case 3: return s.trayBorderColor;
-    case 4: return s.gridColor;
-    default: return s.bgColor;
+    case 1:
+      return s.boardColor;
+    case 2:
+      return s.trayBgColor;
+    case 3:
+      return s.trayBorderColor;
+    case 4:
+      return s.gridColor;
+    default:
+      return s.bgColor;
   }
 }
 
 const char* colorLabelKey(int slot) {
   switch (slot) {
-    case 1: return "settings.boardColor";
-    case 2: return "settings.trayBgColor";
-    case 3: return "settings.trayBorderColor";
-    case 4: return "settings.gridColor";
-    default: return "settings.bgColor";
+    case 1:
+      return "settings.boardColor";
+    case 2:
+      return "settings.trayBgColor";
+    case 3:
+      return "settings.trayBorderColor";
+    case 4:
+      return "settings.gridColor";
+    default:
+      return "settings.bgColor";
   }
 }
 
@@ -76,22 +90,32 @@ const uint32_t* colorPresets(int slot, size_t* count) {
   const uint32_t* table = kBgPresets;
   size_t n = std::size(kBgPresets);
   switch (slot) {
-    case 1: table = kBoardPresets, n = std::size(kBoardPresets); break;
-    case 2: table = kTrayBgPresets, n = std::size(kTrayBgPresets); break;
-    case 3: table = kTrayBorderPresets, n = std::size(kTrayBorderPresets); break;
-    case 4: table = kGridPresets, n = std::size(kGridPresets); break;
-    default: break;
+    case 1:
+      table = kBoardPresets, n = std::size(kBoardPresets);
+      break;
+    case 2:
+      table = kTrayBgPresets, n = std::size(kTrayBgPresets);
+      break;
+    case 3:
+      table = kTrayBorderPresets, n = std::size(kTrayBorderPresets);
+      break;
+    case 4:
+      table = kGridPresets, n = std::size(kGridPresets);
+      break;
+    default:
+      break;
   }
   if (count) *count = n;
   return table;
 }
 
 double SettingsScreen::colorRow(Ctx& ctx, double x, double y, double w, bool blocked, int slot,
-                                const std::string& label, store::OptColor& color, const uint32_t* presets,
-                                size_t count) {
+                                const std::string& label, store::OptColor& color,
+                                const uint32_t* presets, size_t count) {
   InertScope inert(ctx, blocked);
   drawText(ctx.cr, x, y, label, textStyle(13, true, kMuted, Align::Left));
-  if (plainButton(ctx, Rect{x + w - 130, y - 6, 130, 30}, i18n::tr("settings.colorCustom"), false)) {
+  if (plainButton(ctx, Rect{x + w - 130, y - 6, 130, 30}, i18n::tr("settings.colorCustom"),
+                  false)) {
     // The picker always opens on the same blue, not on the slot's colour.
     pickerTarget = slot;
     pickerHue = kPickerStartHue;
@@ -101,7 +125,8 @@ double SettingsScreen::colorRow(Ctx& ctx, double x, double y, double w, bool blo
     const uint32_t c = presets[i];
     const double sx = x + 52 * static_cast<double>(i);
     if (c == kDefaultMarker) {
-      if (plainButton(ctx, Rect{sx, y + 26, 90, 34}, i18n::tr("settings.colorDefault"), !color.set)) {
+      if (plainButton(ctx, Rect{sx, y + 26, 90, 34}, i18n::tr("settings.colorDefault"),
+                      !color.set)) {
         color.set = false;  // rgb stays: it counts only while set
       }
     } else if (colorSwatch(ctx, Rect{sx + 50, y + 26, 44, 34}, c, color.set && color.rgb == c)) {
@@ -112,7 +137,8 @@ double SettingsScreen::colorRow(Ctx& ctx, double x, double y, double w, bool blo
   return y + 26 + 34 + 20;
 }
 
-void SettingsScreen::drawPreview(Ctx& ctx, const store::Settings& s, double colX, double colW, double t) {
+void SettingsScreen::drawPreview(Ctx& ctx, const store::Settings& s, double colX, double colW,
+                                 double t) {
   cairo_t* cr = ctx.cr;
   const SettingColors colors = settingColors(s);
   const double pw = std::min(colW, 360.0);
@@ -139,7 +165,8 @@ void SettingsScreen::drawPreview(Ctx& ctx, const store::Settings& s, double colX
     const double cw = board.w / 3, ch = board.h / 4;
     const int cells[3][2] = {{0, 0}, {1, 0}, {0, 1}};  // column, row of three placed pieces
     for (const auto& c : cells) {
-      strokeRoundedRect(cr, Rect{board.x + c[0] * cw, board.y + c[1] * ch, cw, ch}, 2, 1.5, kWhite, 0.35);
+      strokeRoundedRect(cr, Rect{board.x + c[0] * cw, board.y + c[1] * ch, cw, ch}, 2, 1.5, kWhite,
+                        0.35);
     }
   }
 
@@ -147,7 +174,8 @@ void SettingsScreen::drawPreview(Ctx& ctx, const store::Settings& s, double colX
   fillRoundedRect(cr, tray, 6, colors.trayFill, 1.0);
   strokeRoundedRect(cr, tray, 6, 1, colors.trayBorder, 1.0);
   for (int i = 0; i < 5; ++i) {
-    fillRoundedRect(cr, Rect{tray.x + 10 + (tray.w - 20) * i / 5, tray.y + 14 - 9, 18, 18}, 3, kWhite, 0.18);
+    fillRoundedRect(cr, Rect{tray.x + 10 + (tray.w - 20) * i / 5, tray.y + 14 - 9, 18, 18}, 3,
+                    kWhite, 0.18);
   }
 }
 
@@ -182,7 +210,8 @@ void SettingsScreen::drawPicker(Ctx& ctx, store::Settings& settings) {
   strokeRoundedRect(cr, result, 8, 1, kBorder, 1.0);
 
   const double bw = (cw - 64) / 2, by = cy + ch - 64;
-  if (plainButton(ctx, Rect{cx + 24, by, bw, 44}, i18n::tr("common.cancel"), false)) pickerTarget = -1;
+  if (plainButton(ctx, Rect{cx + 24, by, bw, 44}, i18n::tr("common.cancel"), false))
+    pickerTarget = -1;
   if (plainButton(ctx, Rect{cx + 24 + bw + 16, by, bw, 44}, i18n::tr("common.ok"), true)) {
     if (pickerTarget < kColorSlots) {
       store::OptColor& slot = colorSlot(settings, pickerTarget);
@@ -191,7 +220,7 @@ void SettingsScreen::drawPicker(Ctx& ctx, store::Settings& settings) {
     }
     pickerTarget = -1;
   }
-  ctx.clickTaken = true;  // a click beside the card does nothing
+  ctx.clickTaken = true;                             // a click beside the card does nothing
   if (ctx.in.hasKey(kKeyEscape)) pickerTarget = -1;  // the slot keeps its colour
 }
 

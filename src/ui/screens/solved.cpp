@@ -70,7 +70,7 @@ namespace {
 using namespace menus;
 
 constexpr double kWheelFactor = 1.15;
-constexpr double kZoomedIn = 1.001;   // below this the picture counts as unzoomed
+constexpr double kZoomedIn = 1.001;  // below this the picture counts as unzoomed
 
 // What paintSolved needs for the one texture request it serves.
 struct SolvedPaintJob {
@@ -83,7 +83,8 @@ void paintSolved(cairo_t* cr, void* user) {
   const SolvedPaintJob& job = *static_cast<const SolvedPaintJob*>(user);
   cairo_surface_t* picture = platform::loadImage(job.path, job.w, job.h);
   if (!picture) return;
-  const int iw = cairo_image_surface_get_width(picture), ih = cairo_image_surface_get_height(picture);
+  const int iw = cairo_image_surface_get_width(picture),
+            ih = cairo_image_surface_get_height(picture);
   if (iw >= 1 && ih >= 1) {
     const double s = gpuScale();
     const double k = std::max(job.w / s / iw, job.h / s / ih);
@@ -156,7 +157,8 @@ class SolvedScreen : public Screen {
       gpuClearClip();
     }
 
-    if (menuButton(ctx, solvedContinueRect(ctx.w, ctx.h), i18n::tr("common.continue") + " \u203A", true))
+    if (menuButton(ctx, solvedContinueRect(ctx.w, ctx.h), i18n::tr("common.continue") + " \u203A",
+                   true))
       leave();
   }
 
