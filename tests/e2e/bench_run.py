@@ -288,6 +288,29 @@ def tray_cell_centre(k, header=96):
     return 64, header + 4 + k * 104 + 48
 
 
+def take_piece(screen, ox, oy):
+    """Takes a piece out of the left tray strip of a window at (ox, oy) and keeps the button
+    held; the strip cell it came from, or None when no piece came out. A piece taken out sits
+    under the pointer: the board there changes from empty to picture."""
+    for k in (1, 2, 3):
+        cx, cy = tray_cell_centre(k)
+        px, py = ox + cx, oy + cy
+        before = screen.pixels(px + 240 - 10, py - 10, 20, 20)
+        screen.move(px, py)
+        time.sleep(0.2)
+        screen.button(True)
+        time.sleep(0.1)
+        for i in range(1, 21):  # across the strip: that takes the piece out
+            screen.move(px + i * 12, py)
+            time.sleep(0.015)
+        time.sleep(0.3)
+        if changed_share(before, screen.pixels(px + 240 - 10, py - 10, 20, 20)) > 0.5:
+            return (cx, cy)
+        screen.button(False)
+        time.sleep(0.3)
+    return None
+
+
 def run_config(renderer, w, h, results):
     env = dict(RENDERER_ENV[renderer])
     args = ["--size", "%dx%d" % (w, h)]
@@ -337,24 +360,7 @@ def run_config(renderer, w, h, results):
 
         # Drag a piece out of the left strip and round in circles over the board. A piece taken
         # out sits under the pointer: the board there changes from empty to picture.
-        taken = None
-        for k in (1, 2, 3):
-            cx, cy = tray_cell_centre(k)
-            px, py = ox + cx, oy + cy
-            before = screen.pixels(px + 240 - 10, py - 10, 20, 20)
-            screen.move(px, py)
-            time.sleep(0.2)
-            screen.button(True)
-            time.sleep(0.1)
-            for i in range(1, 21):  # across the strip: that takes the piece out
-                screen.move(px + i * 12, py)
-                time.sleep(0.015)
-            time.sleep(0.3)
-            if changed_share(before, screen.pixels(px + 240 - 10, py - 10, 20, 20)) > 0.5:
-                taken = (cx, cy)
-                break
-            screen.button(False)
-            time.sleep(0.3)
+        taken = take_piece(screen, ox, oy)
         out["drag_from"] = taken
         if taken:
             bx, by, r = ox + ww / 2, oy + wh / 2 + 30, min(ww, wh) * 0.2

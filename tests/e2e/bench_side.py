@@ -130,35 +130,19 @@ def board_session(game, screen, env, full):
     if full:
         time.sleep(1.5)
         out["rest_playing"] = rest_cores(game)
-        taken = take_piece(screen, ox, oy)
-        if taken:
-            out["drag_ms"] = drag_ms_per_event(game, Circler(screen, ox + ww / 2, oy + wh / 2 + 30, min(ww, wh) * 0.2))
-            screen.button(False)
+        if br.take_piece(screen, ox, oy):
+            drag_held(game, screen, (ox, oy, ww, wh), out)
         out["hwm_kb"] = br.status_kb(game.proc.pid, "VmHWM")
     game.terminate()
     game.wait(15)
     return out
 
 
-def take_piece(screen, ox, oy):
-    """Takes a piece out of the left tray strip (as bench_run does); True when one is held."""
-    for k in (1, 2, 3):
-        cx, cy = br.tray_cell_centre(k)
-        px, py = ox + cx, oy + cy
-        before = screen.pixels(px + 240 - 10, py - 10, 20, 20)
-        screen.move(px, py)
-        time.sleep(0.2)
-        screen.button(True)
-        time.sleep(0.1)
-        for i in range(1, 21):
-            screen.move(px + i * 12, py)
-            time.sleep(0.015)
-        time.sleep(0.3)
-        if br.changed_share(before, screen.pixels(px + 240 - 10, py - 10, 20, 20)) > 0.5:
-            return True
-        screen.button(False)
-        time.sleep(0.3)
-    return False
+def drag_held(game, screen, geometry, out):
+    """With the button held on a piece: circles over the window's middle, then lets go."""
+    ox, oy, ww, wh = geometry
+    out["drag_ms"] = drag_ms_per_event(game, Circler(screen, ox + ww / 2, oy + wh / 2 + 30, min(ww, wh) * 0.2))
+    screen.button(False)
 
 
 def settings_rest(game, screen, env):
@@ -186,8 +170,7 @@ def floor_session(game, screen, env, floor):
     time.sleep(0.1)
     screen.button(True)
     time.sleep(0.1)
-    out["drag_ms"] = drag_ms_per_event(game, Circler(screen, ox + ww / 2, oy + wh / 2 + 30, min(ww, wh) * 0.2))
-    screen.button(False)
+    drag_held(game, screen, (ox, oy, ww, wh), out)
     out["hwm_kb"] = br.status_kb(game.proc.pid, "VmHWM")
     game.terminate()
     game.wait(15)
